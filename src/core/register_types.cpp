@@ -1,0 +1,2 @@
+#include "core/register_types.h"
+namespace core { void register_types(platform::Registry&) {} }

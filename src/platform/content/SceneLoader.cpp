@@ -1,0 +1,377 @@
+#include "platform/content/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/Settings.h"
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  out = buf.str();
+  return !in.bad();
+}
+
+std::string JsonTypeName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+void LoadContext::Fail(const std::string& pointer, const std::string& message) const {
+  throw ContentError(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+}
+
+void LoadContext::Defer(std::string pointer, std::string path, Apply apply) {
+  pending_.push_back({std::move(pointer), std::move(path), std::move(apply)});
+}
+
+void LoadContext::ResolveAll() {
+  for (auto& p : pending_) {
+    std::string error;
+    GameObject* go = FindPath(p.path, error);
+    if (!go) Fail(p.pointer, error);
+    const std::string msg = p.apply(*go, *this);
+    if (!msg.empty()) Fail(p.pointer, msg);
+  }
+  pending_.clear();
+}
+
+bool ParseReference(const std::string& text, std::string& path, std::string& type) {
+  if (text.size() < 3 || text[0] != '@' || text[1] != '/') return false;
+  const auto hash = text.find('#');
+  path = text.substr(2, hash == std::string::npos ? std::string::npos : hash - 2);
+  type = hash == std::string::npos ? std::string() : text.substr(hash + 1);
+  return !path.empty() && (hash == std::string::npos || !type.empty());
+}
+
+Component* FindComponentByType(GameObject& go, const TypeInfo& type) {
+  for (const auto& c : go.Components())
+    for (const TypeInfo* t = c->Type(); t; t = t->base)
+      if (t == &type) return c.get();
+  // Components added without the registry: fall back to the type test.
+  if (type.isInstance)
+    for (const auto& c : go.Components())
+      if (type.isInstance(c.get())) return c.get();
+  return nullptr;
+}
+
+namespace {
+const Json* Member(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+void CheckKeys(const Json& obj, const std::vector<std::string>& allowed, const LoadContext& ctx,
+               const std::string& ptr) {
+  for (const auto& [k, v] : obj.items()) {
+    if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+      ctx.Fail(ptr + "/" + k, "unknown key \"" + k + "\"" + NearestSuffix(k, allowed));
+  }
+}
+
+std::string Escape(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+void ReadFields(void* base, const TypeInfo& type, const Json& j, LoadContext& ctx, const std::string& ptr) {
+  if (!j.is_object()) ctx.Fail(ptr, "expected an object of fields, found " + JsonTypeName(j));
+  for (const auto& [key, value] : j.items()) {
+    const FieldInfo* f = type.FindField(key);
+    const std::string fp = ptr + "/" + Escape(key);
+    if (!f) ctx.Fail(fp, "unknown field \"" + key + "\" of " + type.name + NearestSuffix(key, type.FieldNames()));
+    f->read(base, value, ctx, fp);
+  }
+}
+
+void ReadComponentFields(Component& c, const TypeInfo& type, const Json& j, LoadContext& ctx,
+                         const std::string& ptr) {
+  if (!j.is_object()) ctx.Fail(ptr, "expected an object of fields, found " + JsonTypeName(j));
+  for (const auto& [key, value] : j.items()) {
+    const TypeInfo* owner = nullptr;
+    const FieldInfo* f = type.FindField(key, &owner);
+    const std::string fp = ptr + "/" + Escape(key);
+    if (!f) ctx.Fail(fp, "unknown field \"" + key + "\" of " + type.name + NearestSuffix(key, type.FieldNames()));
+    f->read(owner->self(&c), value, ctx, fp);
+  }
+}
+
+void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
+  if (!j.is_array()) ctx.Fail(ptr, "expected an array of calls, found " + JsonTypeName(j));
+  const Registry& reg = ctx.GetRegistry();
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const Json& c = j[i];
+    const std::string cp = ptr + "/" + std::to_string(i);
+    if (!c.is_object()) ctx.Fail(cp, "expected a call {\"target\", \"call\", \"arg\"}, found " + JsonTypeName(c));
+    CheckKeys(c, {"target", "call", "arg"}, ctx, cp);
+    const Json* target = Member(c, "target");
+    const Json* call = Member(c, "call");
+    const Json* arg = Member(c, "arg");
+    std::string path, typeName;
+    if (!target || !target->is_string() || !ParseReference(target->get<std::string>(), path, typeName))
+      ctx.Fail(cp + "/target", "expected a reference \"@/path\" or \"@/path#Type\"");
+    const TypeInfo* type = &reg.GameObjectType();
+    if (!typeName.empty()) {
+      type = reg.Find(typeName);
+      if (!type || !type->isInstance)
+        ctx.Fail(cp + "/target", "unknown component type \"" + typeName + "\"" +
+                                     NearestSuffix(typeName, reg.ComponentNames()));
+    }
+    if (!call || !call->is_string()) ctx.Fail(cp + "/call", "expected the name of an operation");
+    const std::string opName = call->get<std::string>();
+    const OperationInfo* op = type->FindOperation(opName);
+    if (!op)
+      ctx.Fail(cp + "/call", "unknown operation \"" + opName + "\" of " + type->name +
+                                 NearestSuffix(opName, type->OperationNames()));
+    EventCall ec;
+    ec.operation = op;
+    const std::string ap = cp + "/arg";
+    const bool hasArg = arg && !arg->is_null();
+    switch (op->arg) {
+      case ArgKind::None:
+        if (hasArg) ctx.Fail(ap, op->name + " takes no argument");
+        break;
+      case ArgKind::Bool:
+        if (!arg || !arg->is_boolean()) ctx.Fail(ap, op->name + " takes true or false");
+        ec.arg = arg->get<bool>();
+        break;
+      case ArgKind::Int:
+        if (!arg || !arg->is_number_integer()) ctx.Fail(ap, op->name + " takes a whole number");
+        {
+          int v = 0;
+          ReadValue(v, *arg, ctx, ap);
+          ec.arg = v;
+        }
+        break;
+      case ArgKind::Float:
+        if (!arg || !arg->is_number()) ctx.Fail(ap, op->name + " takes a number");
+        ec.arg = arg->get<float>();
+        break;
+      case ArgKind::String:
+        if (!arg || !arg->is_string()) ctx.Fail(ap, op->name + " takes a string");
+        ec.arg = arg->get<std::string>();
+        break;
+      case ArgKind::Object:
+      case ArgKind::Node:
+      case ArgKind::Component:
+        ec.arg = ObjectId{};
+        break;
+    }
+    out.AddCall(std::move(ec));
+    // Calls are stored by value; find this one again by index when resolving.
+    EventList* list = &out;
+    const std::size_t index = list->Calls().size() - 1;
+    const TypeInfo* targetType = typeName.empty() ? nullptr : type;
+    ctx.Defer(cp + "/target", path, [list, index, targetType](GameObject& go, LoadContext&) -> std::string {
+      auto& calls = const_cast<std::vector<EventCall>&>(list->Calls());
+      if (!targetType) {
+        calls[index].target = go.Id();
+        return {};
+      }
+      Component* comp = FindComponentByType(go, *targetType);
+      if (!comp) return "\"" + go.Name() + "\" has no " + targetType->name;
+      calls[index].target = comp->Id();
+      return {};
+    });
+    if (op->arg == ArgKind::Object || op->arg == ArgKind::Node || op->arg == ArgKind::Component) {
+      std::string apath, atype;
+      if (!hasArg) continue;  // an empty reference argument passes null
+      if (!arg->is_string() || !ParseReference(arg->get<std::string>(), apath, atype))
+        ctx.Fail(ap, op->name + " takes a reference \"@/path\" or null");
+      const OperationInfo* o = op;
+      ctx.Defer(ap, apath, [list, index, o, atype](GameObject& go, LoadContext& c) -> std::string {
+        auto& calls = const_cast<std::vector<EventCall>&>(list->Calls());
+        if (o->arg == ArgKind::Object) {
+          calls[index].arg = go.Id();
+        } else if (o->arg == ArgKind::Node) {
+          calls[index].arg = go.Node().Id();
+        } else {
+          Component* comp = nullptr;
+          if (!atype.empty()) {
+            const TypeInfo* t = c.GetRegistry().Find(atype);
+            if (!t) return "unknown component type \"" + atype + "\"" + NearestSuffix(atype, c.GetRegistry().ComponentNames());
+            comp = FindComponentByType(go, *t);
+          } else {
+            for (const auto& cc : go.Components())
+              if (o->accepts(cc.get())) {
+                comp = cc.get();
+                break;
+              }
+          }
+          if (!comp || !o->accepts(comp)) return "\"" + go.Name() + "\" has no " + o->argTypeName;
+          calls[index].arg = comp->Id();
+        }
+        return {};
+      });
+    }
+  }
+}
+
+SceneLoader::SceneLoader(Engine& engine, const Registry& registry, const Settings& settings, std::string file)
+    : LoadContext(registry, std::move(file)), engine_(engine), settings_(settings) {}
+
+GameObject* SceneLoader::FindPath(std::string_view path, std::string& error) {
+  const std::vector<GameObject*>* level = &scene_->Roots();
+  std::vector<GameObject*> children;
+  GameObject* found = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto slash = path.find('/', start);
+    const std::string_view name = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    found = nullptr;
+    for (GameObject* go : *level)
+      if (go->Name() == name) {
+        found = go;
+        break;
+      }
+    if (!found) {
+      std::vector<std::string> names;
+      for (GameObject* go : *level) names.push_back(go->Name());
+      const std::string where = start == 0 ? "at the scene root" : "under \"" + std::string(path.substr(0, start - 1)) + "\"";
+      error = "no object \"" + std::string(name) + "\" " + where + NearestSuffix(name, names);
+      return nullptr;
+    }
+    if (slash == std::string_view::npos) break;
+    children.clear();
+    for (Transform* t : found->Node().Children()) children.push_back(&t->Owner());
+    level = &children;
+    start = slash + 1;
+  }
+  return found;
+}
+
+std::unique_ptr<SceneFile> SceneLoader::Build(std::string_view jsonText, std::string_view expectedName, int handle,
+                                              std::string& error) {
+  auto file = std::make_unique<SceneFile>();
+  try {
+    Json doc;
+    try {
+      doc = Json::parse(jsonText);
+    } catch (const Json::parse_error& e) {
+      throw ContentError(File() + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object()) Fail("", "expected a scene object {\"scene\", \"objects\"}");
+    CheckKeys(doc, {"scene", "objects"}, *this, "");
+    const Json* name = Member(doc, "scene");
+    if (!name || !name->is_string()) Fail("/scene", "expected the scene's name");
+    if (!expectedName.empty() && name->get<std::string>() != expectedName)
+      Fail("/scene", "the file names the scene \"" + name->get<std::string>() + "\" but is loaded as \"" +
+                         std::string(expectedName) + "\"");
+    file->scene = std::make_unique<Scene>(name->get<std::string>(), handle);
+    scene_ = file->scene.get();
+    const Json* objects = Member(doc, "objects");
+    if (!objects || !objects->is_array()) Fail("/objects", "expected an array of objects");
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr);
+    ResolveAll();
+  } catch (const ContentError& e) {
+    error = e.what();
+    if (file->scene) {
+      // Nothing ran yet: tear the half-built objects down without moments.
+      auto roots = file->scene->Roots();
+      for (GameObject* go : roots) engine_.DestroyImmediate(*go);
+    }
+    return nullptr;
+  }
+  return file;
+}
+
+GameObject* SceneLoader::BuildObject(const Json& j, const std::string& ptr, Transform* parent) {
+  if (!j.is_object()) Fail(ptr, "expected an object, found " + JsonTypeName(j));
+  CheckKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"}, *this,
+            ptr);
+  const Json* name = Member(j, "name");
+  if (!name || !name->is_string()) Fail(ptr + "/name", "every object needs a name");
+  const std::string objName = name->get<std::string>();
+  if (objName.empty() || objName.find('/') != std::string::npos || objName.find('#') != std::string::npos)
+    Fail(ptr + "/name", "a name must be non-empty and hold no '/' or '#'");
+
+  auto* go = new GameObject(objName);
+  go->scene_ = scene_;
+  if (parent) go->Node().SetParent(parent, false);
+  else scene_->AddRoot(go);
+
+  if (const Json* tag = Member(j, "tag")) {
+    if (!tag->is_string()) Fail(ptr + "/tag", "expected a tag name");
+    const std::string t = tag->get<std::string>();
+    if (!settings_.HasTag(t)) Fail(ptr + "/tag", "unknown tag \"" + t + "\"" + NearestSuffix(t, settings_.Tags()));
+    go->SetTag(t);
+  }
+  if (const Json* layer = Member(j, "layer")) {
+    if (!layer->is_string()) Fail(ptr + "/layer", "expected a layer name");
+    const std::string l = layer->get<std::string>();
+    const int idx = settings_.LayerIndex(l);
+    if (idx < 0) Fail(ptr + "/layer", "unknown layer \"" + l + "\"" + NearestSuffix(l, settings_.LayerNames()));
+    go->SetLayer(idx);
+  }
+  if (const Json* active = Member(j, "active")) {
+    if (!active->is_boolean()) Fail(ptr + "/active", "expected true or false");
+    go->activeSelf_ = active->get<bool>();
+  }
+  Vec3 v;
+  if (const Json* p = Member(j, "position")) {
+    ReadValue(v, *p, *this, ptr + "/position");
+    go->Node().SetLocalPosition(v);
+  }
+  if (const Json* r = Member(j, "rotation")) {
+    ReadValue(v, *r, *this, ptr + "/rotation");
+    go->Node().SetLocalRotation(Euler(v));
+  }
+  if (const Json* s = Member(j, "scale")) {
+    ReadValue(v, *s, *this, ptr + "/scale");
+    go->Node().SetLocalScale(v);
+  }
+  if (const Json* comps = Member(j, "components")) BuildComponents(*go, *comps, ptr + "/components");
+  if (const Json* children = Member(j, "children")) {
+    if (!children->is_array()) Fail(ptr + "/children", "expected an array of objects");
+    for (std::size_t i = 0; i < children->size(); ++i)
+      BuildObject((*children)[i], ptr + "/children/" + std::to_string(i), &go->Node());
+  }
+  return go;
+}
+
+void SceneLoader::BuildComponents(GameObject& go, const Json& list, const std::string& ptr) {
+  if (!list.is_array()) Fail(ptr, "expected an array of components");
+  const Registry& reg = GetRegistry();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& c = list[i];
+    const std::string cp = ptr + "/" + std::to_string(i);
+    if (!c.is_object()) Fail(cp, "expected a component {\"type\", \"fields\"}");
+    CheckKeys(c, {"type", "enabled", "fields"}, *this, cp);
+    const Json* type = Member(c, "type");
+    if (!type || !type->is_string()) Fail(cp + "/type", "expected a component type name");
+    const std::string typeName = type->get<std::string>();
+    const TypeInfo* info = reg.Find(typeName);
+    if (!info || !info->create)
+      Fail(cp + "/type", "unknown component type \"" + typeName + "\"" + NearestSuffix(typeName, reg.ComponentNames()));
+    Component* comp = info->create(go);
+    comp->type_ = info;
+    if (const Json* enabled = Member(c, "enabled")) {
+      if (!enabled->is_boolean()) Fail(cp + "/enabled", "expected true or false");
+      if (auto* b = dynamic_cast<Behaviour*>(comp)) b->enabled_ = enabled->get<bool>();
+    }
+    if (const Json* fields = Member(c, "fields")) ReadComponentFields(*comp, *info, *fields, *this, cp + "/fields");
+  }
+}
+
+}  // namespace platform

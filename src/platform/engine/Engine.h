@@ -1,0 +1,215 @@
+// The engine: owns the scenes, the clock, the routines, the preference store
+// and the services (physics, animation, camera rig, ...), and runs a frame.
+//
+// Engine::Step(dt) runs one frame in this order, the same in the window,
+// headless and in tests:
+//   input -> first-frame moments -> physics steps (each: physics-step moments,
+//   simulation, trigger/collision moments) -> frame moments -> routines ->
+//   tweens -> timelines and animators -> late-frame moments -> camera rig ->
+//   end-of-frame destruction, scene loads, preference flush -> render.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+
+class Registry;
+class SceneManager;
+class Scene;
+class Settings;
+
+// A facility with per-frame work of its own. Created on first use through
+// Engine::GetService<T>(); called at its phases in creation order.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void OnInput() {}
+  // After the physics-step moments of each fixed step.
+  virtual void OnPhysicsSimulate(float /*dt*/) {}
+  virtual void OnTweens() {}
+  virtual void OnAnimation() {}
+  virtual void OnCameraRig() {}
+  virtual void OnRender() {}
+  // A scene has become live (all created/enabled moments ran).
+  virtual void OnSceneLoaded(Scene&) {}
+};
+
+struct EngineConfig {
+  const Registry* registry = nullptr;
+  std::string contentDir;  // scenes are read from contentDir/scenes/NAME.json
+  std::string dataDir;     // empty: nothing is written to disk
+  std::uint64_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  void Step(double realDelta);
+
+  Clock& GetClock() { return clock_; }
+  Prefs& GetPrefs() { return *prefs_; }
+  SceneManager& Scenes() { return *scenes_; }
+  RoutineScheduler& Routines() { return routines_; }
+  const Registry* GetRegistry() const { return config_.registry; }
+  Settings& GetSettings() { return *settings_; }
+  const EngineConfig& Config() const { return config_; }
+
+  template <class S>
+  S& GetService();
+  template <class S>
+  S* FindService();
+
+  // A new active object in the active scene (or in `scene`), with no components.
+  GameObject& CreateObject(std::string name, bool active = true, Scene* scene = nullptr);
+  void Destroy(Object& target);           // at the end of this frame
+  void DestroyImmediate(Object& target);  // now
+  void KeepAcrossLoads(GameObject& object);
+
+  // Moment plumbing for GameObject and Behaviour.
+  void ActivateTree(GameObject& object);
+  void DeactivateTree(GameObject& object);
+  void OnBehaviourEnabledChanged(Behaviour& b);
+  void OnComponentAttached(GameObject& object, Behaviour& b);
+
+  // Number of behaviours on each moment list (for tests and benchmarks).
+  std::size_t FrameListSize() const { return lists_[0].live; }
+
+ private:
+  struct MomentList {
+    std::vector<Behaviour*> items;
+    std::size_t live = 0;
+    int iterating = 0;
+    bool holes = false;
+  };
+  void Create(Behaviour& b);
+  void Enable(Behaviour& b);
+  void Disable(Behaviour& b);
+  void AddToLists(Behaviour& b);
+  void RemoveFromLists(Behaviour& b);
+  void RunList(int which);
+  void RunFirstFrames();
+  void FlushDestroyQueue();
+  void DestroyObjectNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  Service* FindServiceByKey(const void* key);
+  void AddService(const void* key, std::unique_ptr<Service> s);
+  template <class F>
+  void Guard(Behaviour& b, const char* moment, F&& f);
+  friend class SceneManager;
+  friend class Scene;
+
+  EngineConfig config_;
+  Clock clock_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<SceneManager> scenes_;
+  RoutineScheduler routines_;
+  MomentList lists_[3];
+  std::vector<Behaviour*> firstFrameQueue_;
+  std::vector<ObjectId> destroyQueue_;
+  std::vector<ObjectId> destroyBatch_;
+  struct ServiceEntry {
+    const void* key;
+    std::unique_ptr<Service> service;
+  };
+  std::vector<ServiceEntry> services_;
+  Engine* previous_ = nullptr;
+};
+
+namespace service_detail {
+template <class S>
+inline const char kKey = 0;
+}
+
+template <class S>
+S* Engine::FindService() {
+  return static_cast<S*>(FindServiceByKey(&service_detail::kKey<S>));
+}
+
+template <class S>
+S& Engine::GetService() {
+  if (S* s = FindService<S>()) return *s;
+  auto owned = std::make_unique<S>(*this);
+  S& ref = *owned;
+  AddService(&service_detail::kKey<S>, std::move(owned));
+  return ref;
+}
+
+// Shorthands for components and game code: they act on the running engine.
+void Destroy(Object& target);
+void DestroyImmediate(Object& target);
+void KeepAcrossLoads(GameObject& object);
+GameObject& CreateObject(std::string name, bool active = true);
+// The first active object carrying exactly this tag, in load order.
+GameObject* FindWithTag(std::string_view tag);
+// The first object with this name whose hierarchy is active.
+GameObject* FindObject(std::string_view name);
+
+namespace find_detail {
+// Visits every loaded object (loaded scenes in load order, then the
+// persistent scene) depth-first until `visit` returns true.
+void ForEachObject(bool (*visit)(GameObject&, void*), void* state);
+}  // namespace find_detail
+
+// The first component of type T that is enabled on an object active in the
+// hierarchy, searching loaded scenes in load order.
+template <class T>
+T* FindFirstActive() {
+  struct State {
+    T* found = nullptr;
+  } state;
+  find_detail::ForEachObject(
+      [](GameObject& go, void* p) {
+        if (!go.ActiveInHierarchy()) return false;
+        for (const auto& c : go.Components()) {
+          auto* t = dynamic_cast<T*>(c.get());
+          if (!t) continue;
+          if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if (!t->Enabled()) continue;
+          } else if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->Enabled()) {
+            continue;
+          }
+          static_cast<State*>(p)->found = t;
+          return true;
+        }
+        return false;
+      },
+      &state);
+  return state.found;
+}
+
+// Every component of type T on loaded objects, active or not when asked.
+template <class T>
+void FindAll(std::vector<T*>& out, bool includeInactive = false) {
+  struct State {
+    std::vector<T*>* out;
+    bool inactive;
+  } state{&out, includeInactive};
+  find_detail::ForEachObject(
+      [](GameObject& go, void* p) {
+        auto* s = static_cast<State*>(p);
+        if (!s->inactive && !go.ActiveInHierarchy()) return false;
+        go.GetComponents<T>(*s->out);
+        return false;
+      },
+      &state);
+}
+
+}  // namespace platform

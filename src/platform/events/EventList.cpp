@@ -1,0 +1,48 @@
+#include "platform/events/EventList.h"
+
+#include "platform/content/Registry.h"
+#include "platform/log/Log.h"
+
+namespace platform {
+
+void EventList::Invoke() const {
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    const EventCall& call = calls_[i];
+    Object* target = handles::Resolve(call.target);
+    if (!target || !call.operation) continue;
+    try {
+      call.operation->invoke(*target, call.arg, call.operation->fn.get());
+    } catch (const std::exception& e) {
+      LogError("Event call " + call.operation->name + " on " + target->DisplayName() + " failed: " + e.what());
+    }
+  }
+  const std::uint32_t clears = clears_;
+  // Listeners added during the pass wait for the next one.
+  const std::size_t n = listeners_.size();
+  for (std::size_t i = 0; i < n && i < listeners_.size() && clears == clears_; ++i) {
+    try {
+      // Copy: a listener may remove itself.
+      const Listener fn = listeners_[i].fn;
+      fn();
+    } catch (const std::exception& e) {
+      LogError(std::string("Event listener failed: ") + e.what());
+    }
+  }
+}
+
+int EventList::AddListener(Listener listener) {
+  listeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+void EventList::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  ++clears_;
+}
+
+void EventList::RemoveAllListeners() {
+  listeners_.clear();
+  ++clears_;
+}
+
+}  // namespace platform

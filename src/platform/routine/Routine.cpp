@@ -1,0 +1,159 @@
+#include "platform/routine/Routine.h"
+
+#include <array>
+#include <cstdlib>
+#include <new>
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+
+namespace {
+// Size classes of 64 bytes up to 4 KiB; larger frames use the heap directly.
+constexpr std::size_t kClass = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeNode {
+  FreeNode* next;
+};
+std::array<FreeNode*, kClasses> g_free{};
+
+std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c < kClasses && g_free[c]) {
+    FreeNode* n = g_free[c];
+    g_free[c] = n->next;
+    return n;
+  }
+  if (c < kClasses) return ::operator new(c * kClass);
+  return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  const std::size_t c = ClassOf(size);
+  if (c < kClasses) {
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = g_free[c];
+    g_free[c] = n;
+    return;
+  }
+  ::operator delete(p);
+}
+
+namespace routine_detail {
+double ScaledNow() { return Engine::Current().GetClock().ScaledTime(); }
+std::uint64_t FrameNow() { return Engine::Current().GetClock().FrameCount(); }
+}  // namespace routine_detail
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  for (auto& e : entries_)
+    if (e.handle) {
+      e.handle.destroy();
+      if (e.owner) --e.owner->routines_;
+    }
+  entries_.clear();
+  live_ = 0;
+  holes_ = 0;
+}
+
+bool RoutineScheduler::Step(Entry& e) {
+  Routine::Handle h = e.handle;
+  Behaviour* owner = e.owner;
+  running_.push_back({h, false});
+  h.resume();
+  const bool stopped = running_.back().stopped;
+  running_.pop_back();
+  if (stopped) {
+    // Stopped from inside its own step: it has suspended now, so it can go.
+    h.destroy();
+    return false;
+  }
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& ex) {
+      LogError("Routine on " + owner->Owner().Name() + " failed: " + ex.what());
+    } catch (...) {
+      LogError("Routine on " + owner->Owner().Name() + " failed");
+    }
+    return false;
+  }
+  return !h.done();
+}
+
+void RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  // A routine of an inactive object never runs.
+  if (!owner.Owner().ActiveInHierarchy()) {
+    h.destroy();
+    return;
+  }
+  entries_.push_back({h, &owner});
+  ++owner.routines_;
+  ++live_;
+  const std::size_t index = entries_.size() - 1;
+  Entry e = entries_[index];
+  if (!Step(e) && entries_[index].handle == h) Finish(index);
+}
+
+void RoutineScheduler::Finish(std::size_t i) {
+  Entry& e = entries_[i];
+  if (!e.handle) return;
+  bool inStep = false;
+  for (auto& r : running_)
+    if (r.handle == e.handle) r.stopped = inStep = true;  // Step destroys it once it suspends
+  if (!inStep) e.handle.destroy();
+  if (e.owner) --e.owner->routines_;
+  e.handle = {};
+  e.owner = nullptr;
+  --live_;
+  ++holes_;
+}
+
+void RoutineScheduler::StopAll(Behaviour& owner) {
+  if (owner.routines_ == 0) return;
+  for (std::size_t i = 0; i < entries_.size() && owner.routines_ > 0; ++i)
+    if (entries_[i].owner == &owner) Finish(i);
+}
+
+void RoutineScheduler::Run(double now, std::uint64_t frame) {
+  const std::size_t n = entries_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry e = entries_[i];
+    if (!e.handle) continue;
+    auto& p = e.handle.promise();
+    if (p.waitFrame >= frame) continue;  // began waiting this frame
+    bool ready = false;
+    switch (p.wait) {
+      case WaitKind::Seconds: ready = now + 1e-9 >= p.wakeTime; break;
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::Until: {
+        try {
+          ready = p.predicate(p.predicateState);
+        } catch (const std::exception& ex) {
+          LogError("Routine on " + e.owner->Owner().Name() + " failed: " + ex.what());
+          Finish(i);
+          continue;
+        }
+        break;
+      }
+      default: ready = true; break;
+    }
+    if (!ready) continue;
+    const bool alive = Step(e);
+    if (!alive && entries_[i].handle == e.handle) Finish(i);
+  }
+  if (holes_ > 64 && holes_ * 2 > entries_.size()) {
+    std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+    holes_ = 0;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include "platform/scene/SceneManager.h"
+
+#include <filesystem>
+
+#include "platform/content/SceneLoader.h"
+#include "platform/content/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+  persistent_->live_ = true;
+  persistent_->persistent_ = true;
+}
+
+SceneManager::~SceneManager() { Shutdown(); }
+
+void SceneManager::Shutdown() {
+  pending_.clear();
+  for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it) {
+    auto roots = (*it)->Roots();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
+  }
+  loaded_.clear();
+  active_ = nullptr;
+  if (persistent_) {
+    auto roots = persistent_->Roots();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
+  }
+}
+
+std::string SceneManager::ScenePath(std::string_view name) const {
+  if (name.empty() || name.size() > 200) return {};
+  for (char c : name) {
+    // Scene names select a file of the content folder and nothing else.
+    if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return {};
+  }
+  if (name == "." || name == ".." || name.find("..") != std::string_view::npos) return {};
+  return (fs::path(engine_.Config().contentDir) / "scenes" / (std::string(name) + ".json")).string();
+}
+
+Scene* SceneManager::Find(std::string_view name) const {
+  for (const auto& s : loaded_)
+    if (s->Name() == name) return s.get();
+  return nullptr;
+}
+
+Scene& SceneManager::CreateEmpty(std::string name) {
+  loaded_.push_back(std::make_unique<Scene>(std::move(name), nextHandle_++));
+  Scene& s = *loaded_.back();
+  s.live_ = true;
+  if (!active_) active_ = &s;
+  return s;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadAsync(std::string_view name, LoadMode mode) {
+  auto op = std::make_shared<SceneLoad>();
+  op->sceneName = std::string(name);
+  op->mode = mode;
+  const std::string path = ScenePath(name);
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) {
+    op->failed = true;
+    op->isDone = true;
+    op->error = "no scene \"" + std::string(name) + "\" in " + engine_.Config().contentDir + "/scenes";
+    LogError("Scene load failed: " + op->error);
+    return op;
+  }
+  pending_.push_back({op, nullptr, 0});
+  return op;
+}
+
+bool SceneManager::UnloadAsync(std::string_view name) {
+  Scene* s = Find(name);
+  if (!s) return false;
+  if (loaded_.size() <= 1) {
+    LogWarning("The only loaded scene cannot be unloaded", s->Name());
+    return false;
+  }
+  unloadRequests_.emplace_back(name);
+  return true;
+}
+
+void SceneManager::Unload(Scene& s) {
+  auto roots = s.Roots();
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
+  for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+    if (it->get() == &s) {
+      loaded_.erase(it);
+      break;
+    }
+  if (active_ == &s) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
+}
+
+Scene* SceneManager::Activate(std::unique_ptr<Scene> scene, SceneFile&, LoadMode mode) {
+  if (mode == LoadMode::Single) {
+    while (!loaded_.empty()) Unload(*loaded_.back());
+  }
+  loaded_.push_back(std::move(scene));
+  Scene* s = loaded_.back().get();
+  if (mode == LoadMode::Single || !active_) active_ = s;
+  s->live_ = true;
+  // Created and enabled, object by object in file order, before any first frame.
+  auto roots = s->Roots();
+  for (GameObject* go : roots) {
+    if (handles::Resolve(go->Id()) != go) continue;  // destroyed by an earlier object's moment
+    if (go->ActiveSelf()) engine_.ActivateTree(*go);
+  }
+  return s;
+}
+
+Scene* SceneManager::LoadNow(std::string_view jsonText, std::string_view fileLabel, LoadMode mode) {
+  const Registry* reg = engine_.GetRegistry();
+  if (!reg) throw std::logic_error("the engine has no type registry");
+  SceneLoader loader(engine_, *reg, engine_.GetSettings(), std::string(fileLabel));
+  std::string error;
+  auto file = loader.Build(jsonText, {}, nextHandle_++, error);
+  if (!file) {
+    LogError(error);
+    return nullptr;
+  }
+  Scene* s = Activate(std::move(file->scene), *file, mode);
+  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
+  return s;
+}
+
+Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
+  const std::string path = ScenePath(name);
+  std::string text;
+  if (path.empty() || !ReadTextFile(path, text)) {
+    LogError("Scene load failed: no scene \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  const Registry* reg = engine_.GetRegistry();
+  if (!reg) throw std::logic_error("the engine has no type registry");
+  SceneLoader loader(engine_, *reg, engine_.GetSettings(), path);
+  std::string error;
+  auto file = loader.Build(text, name, nextHandle_++, error);
+  if (!file) {
+    LogError(error);
+    return nullptr;
+  }
+  Scene* s = Activate(std::move(file->scene), *file, mode);
+  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
+  return s;
+}
+
+void SceneManager::Process() {
+  for (const auto& name : unloadRequests_) {
+    Scene* s = Find(name);
+    if (s && loaded_.size() > 1) Unload(*s);
+  }
+  unloadRequests_.clear();
+  if (pending_.empty()) return;
+  // One load at a time, in request order.
+  Pending& p = pending_.front();
+  if (p.stage == 0) {
+    const std::string path = ScenePath(p.op->sceneName);
+    std::string text;
+    std::string error;
+    if (!ReadTextFile(path, text)) {
+      error = path + ": cannot read the file";
+    } else {
+      const Registry* reg = engine_.GetRegistry();
+      SceneLoader loader(engine_, *reg, engine_.GetSettings(), path);
+      p.built = loader.Build(text, p.op->sceneName, nextHandle_++, error);
+    }
+    if (!p.built) {
+      LogError(error);
+      p.op->failed = true;
+      p.op->error = error;
+      p.op->isDone = true;
+      pending_.erase(pending_.begin());
+      return;
+    }
+    p.stage = 1;
+    p.op->progress = 0.9f;
+    return;
+  }
+  auto op = p.op;
+  auto built = std::move(p.built);
+  pending_.erase(pending_.begin());
+  Scene* s = Activate(std::move(built->scene), *built, op->mode);
+  op->progress = 1.0f;
+  op->isDone = true;
+  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
+}
+
+}  // namespace platform
