@@ -1,2 +1,9 @@
 #include "data/register_types.h"
-namespace data { void register_types(platform::Registry&) {} }
+
+#include "platform/content/Registry.h"
+
+namespace data {
+
+void register_types(platform::Registry& /*registry*/) {}
+
+}  // namespace data

@@ -1,11 +1,34 @@
 #include "platform/register_types.h"
 
 #include "platform/content/Registry.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/navigation/NavigationTypes.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/particles/ParticlesTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/ik/IkTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/camera/CameraTypes.h"
+#include "platform/hud/HudTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/tween/TweenTypes.h"
+#include "platform/vehicles/VehiclesTypes.h"
 
 namespace platform {
 
-void register_types(Registry& /*registry*/) {
-  // Each engine facility adds its component types here.
+void register_types(Registry& registry) {
+  RegisterPhysicsTypes(registry);
+  RegisterNavigationTypes(registry);
+  RegisterAnimationTypes(registry);
+  RegisterParticlesTypes(registry);
+  RegisterAudioTypes(registry);
+  RegisterIkTypes(registry);
+  RegisterInputTypes(registry);
+  RegisterCameraTypes(registry);
+  RegisterHudTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterTweenTypes(registry);
+  RegisterVehiclesTypes(registry);
 }
 
 }  // namespace platform

@@ -1,0 +1,85 @@
+// The hub of the game-play scene: the one per-frame and per-physics-step
+// dispatcher, the start-up sequencer of the managers, and the holder of the
+// player, vehicle, control and camera references.
+#pragma once
+
+#include "core/UpdateOptimizer.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+class Animator;
+class Button;
+class Text;
+class HudMarkerSystem;
+}  // namespace platform
+
+namespace character {
+class ControllerInputManager;
+}
+
+namespace core {
+
+class GameManager : public platform::Behaviour {
+ public:
+  // The live hub; when empty, the first active hub of the loaded scenes.
+  static GameManager* Instance();
+  static platform::Ref<GameManager> _Instance;
+
+  m_InitAll m_InitAllBehavior;
+  core::TickUpdate m_TickUpdate;
+  core::FixedTickUpdate m_FixedTickUpdate;
+
+  platform::Ref<platform::Animator> Player;
+  platform::Ref<platform::GameObject> player;
+  platform::Ref<platform::GameObject> PlayerCar;
+  platform::Ref<platform::GameObject> PlayerVan;
+  platform::Ref<platform::GameObject> Player_Controls;
+  platform::Ref<platform::GameObject> PlayerCar_Controls;
+  platform::Ref<platform::GameObject> PlayerCam;
+  platform::Ref<platform::GameObject> CarCam;
+  platform::Ref<platform::GameObject> Mission_Panel;
+  platform::Ref<platform::Button> Info;
+  platform::Ref<platform::Text> txt;
+  platform::Ref<platform::Text> Txt;
+  platform::Ref<platform::HudMarkerSystem> Hud;
+  platform::Ref<character::ControllerInputManager> Controller;
+
+  // Frame-rate target, HUD marker system, player input, then the init-all list once.
+  void InitAllBehavior();
+
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
+ private:
+  bool initAllRan_ = false;
+};
+
+// The start-up protocol of every manager with an InitFromGameManager flag.
+// When created it claims its class's static reference (never destroying a
+// duplicate) and, with the flag set, appends its Init to the hub's init-all
+// list; with the flag cleared it runs Init on its own first frame.
+template <class T>
+class Manager : public platform::Behaviour, public IInitFromGameManager {
+ public:
+  bool InitFromGameManager = true;
+
+  void OnCreated() override { StartupCreated(); }
+  void OnFirstFrame() override { StartupFirstFrame(); }
+
+ protected:
+  void StartupCreated() {
+    T& self = static_cast<T&>(*this);
+    if (!T::_Instance.Get()) T::_Instance = &self;
+    if (InitFromGameManager) {
+      if (GameManager* hub = GameManager::Instance())
+        hub->m_InitAllBehavior.Append({static_cast<IInitFromGameManager*>(this), Id()});
+    }
+  }
+  void StartupFirstFrame() {
+    if (!InitFromGameManager) Init();
+  }
+};
+
+}  // namespace core
