@@ -1,1 +1,119 @@
-int main() { return 0; }
+// zumbrel: the game in a window, or headless for tests, tools and CI.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "Options.h"
+#include "core/register_types.h"
+#include "data/register_types.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Settings.h"
+#include "platform/engine/DataFolder.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/register_types.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void RegisterAll(platform::Registry& registry) {
+  platform::register_types(registry);
+  data::register_types(registry);
+  core::register_types(registry);
+}
+
+// Validates every content file; prints one line per error.
+int CheckContent(const std::string& contentDir, const platform::Registry& registry) {
+  int errors = 0;
+  int files = 0;
+  {
+    platform::Settings settings;
+    std::string error;
+    const std::string path = contentDir + "/settings.json";
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+      ++files;
+      if (!settings.LoadFile(path, error)) {
+        std::cerr << error << "\n";
+        ++errors;
+      }
+    }
+  }
+  platform::logsink::SetStderr(false);
+  platform::EngineConfig config;
+  config.registry = &registry;
+  config.contentDir = contentDir;
+  platform::Engine engine(config);
+  std::vector<fs::path> scenes;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(contentDir) / "scenes", ec))
+    if (entry.path().extension() == ".json") scenes.push_back(entry.path());
+  std::sort(scenes.begin(), scenes.end());
+  for (const auto& path : scenes) {
+    ++files;
+    std::string error;
+    if (!engine.Scenes().CheckFile(path.string(), error)) {
+      std::cerr << error << "\n";
+      ++errors;
+    }
+  }
+  platform::logsink::SetStderr(true);
+  std::cout << files << " content files checked, " << errors << " with errors\n";
+  return errors == 0 ? 0 : 1;
+}
+
+int RunHeadless(const app::Options& options, const platform::Registry& registry, const std::string& contentDir,
+                const std::string& dataDir) {
+  platform::EngineConfig config;
+  config.registry = &registry;
+  config.contentDir = contentDir;
+  config.dataDir = dataDir;
+  config.seed = options.seed ? *options.seed
+                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  platform::Engine engine(config);
+  const std::string scene = options.scene.empty() ? "Splash" : options.scene;
+  if (!engine.Scenes().LoadNow(scene)) return 1;
+  constexpr double kDt = 1.0 / 60.0;
+  long long frames = 60 * 10;
+  if (options.frames) frames = *options.frames;
+  else if (options.seconds) frames = static_cast<long long>(std::llround(*options.seconds / kDt));
+  for (long long i = 0; i < frames; ++i) engine.Step(kDt);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::cerr << "zumbrel: " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << app::HelpText();
+    return 0;
+  }
+  const std::string contentDir = options.contentDir.empty() ? ZUMBREL_DEFAULT_CONTENT : options.contentDir;
+  platform::Registry registry;
+  RegisterAll(registry);
+
+  if (options.checkContent) return CheckContent(contentDir, registry);
+  if (!options.headless) {
+    std::cerr << "zumbrel: the window is not built yet; run with --headless (see --help)\n";
+    return 2;
+  }
+  const std::string dataDir = platform::ResolveDataFolder(options.dataDir);
+  if (dataDir.empty()) {
+    std::cerr << "zumbrel: no usable data folder" << (options.dataDir.empty() ? "" : ": " + options.dataDir) << "\n";
+    return 1;
+  }
+  platform::logsink::OpenFile(dataDir + "/zumbrel.log");
+  const int code = RunHeadless(options, registry, contentDir, dataDir);
+  platform::logsink::CloseFile();
+  return code;
+}

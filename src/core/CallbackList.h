@@ -61,12 +61,14 @@ class CallbackList {
     const std::size_t n = items_.size();
     for (std::size_t i = 0; i < n; ++i) {
       // Something died during this pass: only then is each target checked.
-      if (platform::handles::g_destroyEpoch != epoch && !platform::handles::Resolve(data[i].id)) continue;
+      if (platform::handles::g_destroyEpoch != epoch && Dead(data[i])) continue;
       Call(data[i].target);
     }
   }
 
  private:
+  // Entries without a handle (targets that are not scene things) are never swept.
+  static bool Dead(const Entry& e) { return e.id.index != 0 && !platform::handles::Resolve(e.id); }
   const std::vector<Entry>& Current() const { return pendingValid_ ? pending_ : items_; }
   std::vector<Entry>& Writable() {
     if (running_ == 0) return items_;
@@ -77,7 +79,7 @@ class CallbackList {
     return pending_;
   }
   void Sweep() {
-    std::erase_if(items_, [](const Entry& e) { return !platform::handles::Resolve(e.id); });
+    std::erase_if(items_, [](const Entry& e) { return Dead(e); });
     epoch_ = platform::handles::g_destroyEpoch;
   }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/MinMax.h"
+#include "core/demo/HubDemo.h"
 #include "platform/content/Registry.h"
 
 namespace core {
@@ -18,6 +19,7 @@ void register_types(platform::Registry& registry) {
       .Field("CarCam", &GameManager::CarCam)
       .Field("Mission_Panel", &GameManager::Mission_Panel)
       .Op("InitAllBehavior", &GameManager::InitAllBehavior);
+  RegisterDemoTypes(registry);
 }
 
 }  // namespace core

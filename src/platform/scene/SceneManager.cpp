@@ -148,6 +148,23 @@ Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
   return s;
 }
 
+bool SceneManager::CheckFile(const std::string& path, std::string& error) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  const Registry* reg = engine_.GetRegistry();
+  if (!reg) throw std::logic_error("the engine has no type registry");
+  SceneLoader loader(engine_, *reg, engine_.GetSettings(), path);
+  const std::string expected = fs::path(path).stem().string();
+  auto file = loader.Build(text, expected, nextHandle_++, error);
+  if (!file) return false;
+  auto roots = file->scene->Roots();
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
+  return true;
+}
+
 void SceneManager::Process() {
   for (const auto& name : unloadRequests_) {
     Scene* s = Find(name);

@@ -60,6 +60,10 @@ class SceneManager {
   // Destroys every scene and object (engine shutdown).
   void Shutdown();
 
+  // Builds a scene file without making it live, then drops it; false with
+  // the content error when the file is wrong.
+  bool CheckFile(const std::string& path, std::string& error);
+
   // Path of a scene file; empty when the name is not allowed.
   std::string ScenePath(std::string_view name) const;
 

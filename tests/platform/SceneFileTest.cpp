@@ -1,0 +1,144 @@
+// Scene files: what a level designer sees when a file is wrong, and how a
+// good file becomes live.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/demo/HubDemo.h"
+#include "platform/content/SceneLoader.h"
+#include "support/Testing.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+std::string LoadError(TestEngine& t, const std::string& json) {
+  t.log().Clear();
+  Scene* s = t.engine().Scenes().LoadNow(json, "bad.json");
+  EXPECT_EQ(s, nullptr);
+  for (const auto& e : t.log().Entries())
+    if (e.level == LogLevel::Error) return e.text;
+  return "(no error)";
+}
+
+TEST(SceneFile, MalformedFilesStopTheLoadWithOneMessageNamingFilePointerAndNearestNames) {
+  struct Case {
+    std::string json;
+    std::string message;
+  };
+  const std::string head = R"({ "scene": "S", "objects": [ )";
+  const std::vector<Case> cases = {
+      {"[1, 2]", "bad.json: /: expected a scene object {\"scene\", \"objects\"}"},
+      {R"({ "scene": "S" })", "bad.json: /objects: expected an array of objects"},
+      {R"({ "scene": "S", "objects": [], "extra": 1 })", "bad.json: /extra: unknown key \"extra\"; nearest: scene, objects"},
+      {head + R"({ "components": [] } ] })", "bad.json: /objects/0/name: every object needs a name"},
+      {head + R"({ "name": "A", "tag": "Playr" } ] })",
+       "bad.json: /objects/0/tag: unknown tag \"Playr\"; nearest: Player, Water, Player Car"},
+      {head + R"({ "name": "A", "layer": "Watr" } ] })",
+       "bad.json: /objects/0/layer: unknown layer \"Watr\"; nearest: Water, UI, Player"},
+      {head + R"({ "name": "A", "position": [1, 2] } ] })",
+       "bad.json: /objects/0/position: expected an array of 3 numbers, found an array"},
+      {head + R"({ "name": "A", "components": [ { "type": "GameManger" } ] } ] })",
+       "bad.json: /objects/0/components/0/type: unknown component type \"GameManger\"; nearest: GameManager"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "Intervall": 2 } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/Intervall: unknown field \"Intervall\" of DemoTimer; nearest: Interval, Repeat, OnTick"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "Interval": "soon" } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/Interval: expected a number, found a string"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "Repeat": 1.5 } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/Repeat: expected a whole number, found a number"},
+      {head + R"({ "name": "Hub", "components": [ { "type": "GameManager", "fields": { "player": "@/Playr" } } ] },
+                 { "name": "Player" } ] })",
+       "bad.json: /objects/0/components/0/fields/player: no object \"Playr\" at the scene root; nearest: Player, Hub"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
+                 { "target": "@/A#DemoTimer", "call": "Sai", "arg": "x" } ] } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/OnTick/0/call: unknown operation \"Sai\" of DemoTimer; nearest: Say, SetEnabled"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
+                 { "target": "@/A#DemoTimer", "call": "Say", "arg": 3 } ] } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/OnTick/0/arg: Say takes a string"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
+                 { "target": "@/A", "call": "SetActive" } ] } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/OnTick/0/arg: SetActive takes true or false"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
+                 { "target": "@/A#DemoTicker", "call": "ResetTicks" } ] } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/OnTick/0/target: \"A\" has no DemoTicker"},
+      {R"({ "scene": "S", "objects": [ { "name": "A" )", "bad.json: not valid JSON: "},
+  };
+  TestEngine t;
+  for (const auto& c : cases) {
+    const std::string got = LoadError(t, c.json);
+    // Messages ending in a space, or naming the nearest component types (which grow as
+    // types are added), are checked up to their fixed beginning.
+    if (c.message.back() == ' ' || c.message.find("component type") != std::string::npos)
+      EXPECT_EQ(got.rfind(c.message, 0), 0u) << got;
+    else EXPECT_EQ(got, c.message) << c.json;
+  }
+  // Nothing of the failed loads is left behind.
+  EXPECT_TRUE(t.engine().Scenes().Loaded().empty());
+}
+
+TEST(SceneFile, ReferencesResolveBeforeAnyMomentAndCreatedIsDeferredForInactiveObjects) {
+  TestEngine t;
+  t.Load(R"({ "scene": "S", "objects": [
+    { "name": "Hub", "components": [ { "type": "GameManager", "fields": { "player": "@/World/Player" } } ] },
+    { "name": "World", "children": [ { "name": "Player", "active": false,
+        "components": [ { "type": "DemoManager", "fields": { "InitFromGameManager": false } } ] } ] } ] })");
+  auto* hub = t.Object("Hub").GetComponent<core::GameManager>();
+  GameObject& player = t.Object("World/Player");
+  EXPECT_EQ(hub->player.Get(), &player);
+  t.Frames(2);
+  EXPECT_EQ(t.log().Count("Player Init"), 0u);  // inactive: not created, no first frame
+  player.SetActive(true);
+  t.Frames(1);
+  EXPECT_EQ(t.log().Count("Player Init"), 1u);
+}
+
+TEST(SceneFile, EventListsRunConfiguredCallsThenListenersAndSkipGoneTargets) {
+  TestEngine t;
+  t.Load(R"({ "scene": "S", "objects": [
+    { "name": "Clock", "components": [ { "type": "DemoTimer", "fields": { "Interval": 0.5, "Repeat": 2, "OnTick": [
+        { "target": "@/Clock#DemoTimer", "call": "Say", "arg": "first" },
+        { "target": "@/Gone", "call": "SetActive", "arg": false },
+        { "target": "@/Clock#DemoTimer", "call": "Say", "arg": "second" } ] } } ] },
+    { "name": "Gone" } ] })");
+  auto* timer = t.Object("Clock").GetComponent<core::DemoTimer>();
+  timer->OnTick.AddListener([] { Log("listener"); });
+  DestroyImmediate(t.Object("Gone"));
+  t.Seconds(0.55);
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"first", "second", "listener"}));
+  timer->OnTick.RemoveAllListeners();
+  t.Seconds(0.5);
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"first", "second", "listener", "first", "second"}));
+}
+
+TEST(SceneFile, AsyncLoadTakesFramesAndReportsProgress) {
+  TestEngine t;
+  auto op = t.engine().Scenes().LoadAsync("Hub Demo");
+  EXPECT_FALSE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 0.0f);
+  t.Frames(1);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  t.Frames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed);
+  ASSERT_NE(t.engine().Scenes().Active(), nullptr);
+  EXPECT_EQ(t.engine().Scenes().Active()->Name(), "Hub Demo");
+  auto missing = t.engine().Scenes().LoadAsync("../etc/passwd");
+  EXPECT_TRUE(missing->failed);
+  EXPECT_FALSE(t.engine().Scenes().UnloadAsync("Hub Demo"));  // the only loaded scene stays
+}
+
+TEST(SceneFile, KeptObjectsSurviveSingleLoads) {
+  TestEngine t;
+  t.Load(R"({ "scene": "A", "objects": [ { "name": "Keeper" }, { "name": "Other" } ] })");
+  GameObject& keeper = t.Object("Keeper");
+  Ref<GameObject> keep(&keeper), other(&t.Object("Other"));
+  KeepAcrossLoads(keeper);
+  t.Load(R"({ "scene": "B", "objects": [] })");
+  EXPECT_TRUE(keep);
+  EXPECT_FALSE(other);
+  EXPECT_EQ(FindObject("Keeper"), &keeper);
+}
+
+}  // namespace
