@@ -28,63 +28,87 @@ class CallbackList {
     friend bool operator==(const Entry& a, const Entry& b) { return a.target == b.target; }
   };
 
-  void Append(Entry e) { Writable().push_back(e); }
+  void Append(Entry e) {
+    Lists& l = Writable();
+    l.targets.push_back(e.target);
+    l.ids.push_back(e.id);
+  }
 
   void Remove(const Entry& e) {
-    std::vector<Entry>& list = Writable();
-    for (std::size_t i = list.size(); i-- > 0;)
-      if (list[i] == e) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    Lists& l = Writable();
+    for (std::size_t i = l.targets.size(); i-- > 0;)
+      if (l.targets[i] == e.target) {
+        l.targets.erase(l.targets.begin() + static_cast<std::ptrdiff_t>(i));
+        l.ids.erase(l.ids.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
   }
 
-  bool Empty() const { return Current().empty(); }
-  std::size_t Size() const { return Current().size(); }
-  const std::vector<Entry>& Entries() const { return Current(); }
+  bool Empty() const { return Current().targets.empty(); }
+  std::size_t Size() const { return Current().targets.size(); }
+  Target* TargetAt(std::size_t i) const { return Current().targets[i]; }
 
   void Run() {
-    if (items_.empty()) return;
+    const std::size_t n = items_.targets.size();
+    if (n == 0) return;
     if (running_ == 0 && epoch_ != platform::handles::g_destroyEpoch) Sweep();
     ++running_;
     struct Unlock {
       CallbackList& list;
       ~Unlock() {
         if (--list.running_ == 0 && list.pendingValid_) {
-          list.items_.swap(list.pending_);
+          list.items_.targets.swap(list.pending_.targets);
+          list.items_.ids.swap(list.pending_.ids);
           list.pendingValid_ = false;
         }
       }
     } unlock{*this};
     const std::uint64_t epoch = platform::handles::g_destroyEpoch;
-    const Entry* data = items_.data();
-    const std::size_t n = items_.size();
+    Target* const* targets = items_.targets.data();
+    const platform::ObjectId* ids = items_.ids.data();
+    // The pass never sees a change (changes go to pending_ until it ends), so n holds.
     for (std::size_t i = 0; i < n; ++i) {
       // Something died during this pass: only then is each target checked.
-      if (platform::handles::g_destroyEpoch != epoch && Dead(data[i])) continue;
-      Call(data[i].target);
+      if (platform::handles::g_destroyEpoch != epoch) [[unlikely]] {
+        if (Dead(ids[i])) continue;
+      }
+      Call(targets[i]);
     }
   }
 
  private:
+  struct Lists {
+    std::vector<Target*> targets;
+    std::vector<platform::ObjectId> ids;
+  };
   // Entries without a handle (targets that are not scene things) are never swept.
-  static bool Dead(const Entry& e) { return e.id.index != 0 && !platform::handles::Resolve(e.id); }
-  const std::vector<Entry>& Current() const { return pendingValid_ ? pending_ : items_; }
-  std::vector<Entry>& Writable() {
+  static bool Dead(platform::ObjectId id) { return id.index != 0 && !platform::handles::Resolve(id); }
+  const Lists& Current() const { return pendingValid_ ? pending_ : items_; }
+  Lists& Writable() {
     if (running_ == 0) return items_;
     if (!pendingValid_) {
-      pending_.assign(items_.begin(), items_.end());  // keeps its capacity: no allocation in steady play
+      // assign keeps the capacity: no allocation in steady play.
+      pending_.targets.assign(items_.targets.begin(), items_.targets.end());
+      pending_.ids.assign(items_.ids.begin(), items_.ids.end());
       pendingValid_ = true;
     }
     return pending_;
   }
   void Sweep() {
-    std::erase_if(items_, [](const Entry& e) { return Dead(e); });
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < items_.targets.size(); ++r) {
+      if (Dead(items_.ids[r])) continue;
+      items_.targets[w] = items_.targets[r];
+      items_.ids[w] = items_.ids[r];
+      ++w;
+    }
+    items_.targets.resize(w);
+    items_.ids.resize(w);
     epoch_ = platform::handles::g_destroyEpoch;
   }
 
-  std::vector<Entry> items_;
-  std::vector<Entry> pending_;
+  Lists items_;
+  Lists pending_;
   bool pendingValid_ = false;
   int running_ = 0;
   std::uint64_t epoch_ = 0;
