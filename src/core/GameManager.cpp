@@ -1,6 +1,15 @@
 #include "core/GameManager.h"
 
+#include "ads/AdHooks.h"
+#include "character/ControllerInputManager.h"
+#include "core/ASMethods.h"
 #include "core/SingleInstance.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/hud/HudMarkerSystem.h"
+#include "platform/log/Log.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 
@@ -9,10 +18,12 @@ namespace core {
 platform::Ref<GameManager> GameManager::_Instance;
 
 namespace {
-// The HUD marker system's single instance; none until that system is part of the scene.
-platform::Ref<platform::HudMarkerSystem> FindHudMarkerSystem() { return {}; }
-// The input component on the player's object; none until the player carries one.
-platform::Ref<character::ControllerInputManager> FindPlayerController(GameManager&) { return {}; }
+platform::Ref<platform::HudMarkerSystem> FindHudMarkerSystem() { return platform::HudMarkerSystem::Instance(); }
+// The input component on the same object as the player's animator.
+platform::Ref<character::ControllerInputManager> FindPlayerController(GameManager& hub) {
+  platform::Animator* player = hub.Player.Get();
+  return player ? player->GetComponent<character::ControllerInputManager>() : nullptr;
+}
 }  // namespace
 
 GameManager* GameManager::Instance() { return SearchInstance(_Instance); }
@@ -31,6 +42,64 @@ void GameManager::InitAllBehavior() {
   if (initAllRan_) return;  // never run twice
   initAllRan_ = true;
   if (!m_InitAllBehavior.Empty()) m_InitAllBehavior.Run();
+}
+
+void GameManager::SetHudTarget(platform::GameObject* cameraRig, platform::Transform* node) {
+  platform::HudMarkerSystem* hud = Hud.Get();
+  if (!hud) return;
+  hud->SetPlayerCamera(cameraRig ? cameraRig->GetComponentInChildren<platform::Camera>() : nullptr);
+  hud->SetPlayerNode(node);
+}
+
+void GameManager::Switch(bool Check) {
+  if (Check) {
+    PlayerCar->SetActive(false);
+    PlayerCar_Controls->SetActive(false);
+    CarCam->SetActive(false);
+    player->SetActive(true);
+    Player_Controls->SetActive(true);
+    PlayerCam->SetActive(true);
+    SetHudTarget(PlayerCam.Get(), &Player->Node());
+  } else {
+    player->SetActive(false);
+    Player_Controls->SetActive(false);
+    PlayerCam->SetActive(false);
+    PlayerCar->SetActive(true);
+    PlayerCar_Controls->SetActive(true);
+    CarCam->SetActive(true);
+    SetHudTarget(CarCam.Get(), &PlayerCar->Node());
+  }
+}
+
+void GameManager::Hud_Switch(bool Check) {
+  SetHudTarget(CarCam.Get(), Check ? &PlayerCar->Node() : &PlayerVan->Node());
+}
+
+void GameManager::SetPlayerPosition(platform::Transform* t) { ASMethods::Align(Player->Node(), *t); }
+void GameManager::SetPlayerCarPosition(platform::Transform* t) { ASMethods::Align(PlayerCar->Node(), *t); }
+void GameManager::SetPlayerVanPosition(platform::Transform* t) { ASMethods::Align(PlayerVan->Node(), *t); }
+
+void GameManager::SetControlls(bool value) {
+  if (auto* controller = Controller.Get()) controller->CanControl = value;
+}
+
+void GameManager::TimeScale(float time) { platform::Time::SetScale(time); }
+
+void GameManager::InfoFunc() {
+  Info->Owner().SetActive(false);
+  if (auto* tweens = Mission_Panel->GetComponent<platform::TweenAnimation>()) tweens->Restart("Positive");
+  StartRoutine(HideBriefLater());
+}
+
+platform::Routine GameManager::HideBriefLater() {
+  co_await platform::Seconds{5};
+  if (auto* tweens = Mission_Panel->GetComponent<platform::TweenAnimation>()) tweens->Restart("Negative");
+  Info->Owner().SetActive(true);
+}
+
+void GameManager::GoogleAnalytic(std::string str) {
+  platform::Log(str);
+  ads::LogScreen(str);
 }
 
 void GameManager::OnFrame() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/UpdateOptimizer.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ class Animator;
 class Button;
 class Text;
 class HudMarkerSystem;
+class Transform;
 }  // namespace platform
 
 namespace character {
@@ -47,12 +49,28 @@ class GameManager : public platform::Behaviour {
   // Frame-rate target, HUD marker system, player input, then the init-all list once.
   void InitAllBehavior();
 
+  // On foot (true) or in the car (false); leaving objects go inactive first.
+  void Switch(bool Check);
+  // HUD on the vehicle camera, following the car (true) or the van (false).
+  void Hud_Switch(bool Check);
+  void SetPlayerPosition(platform::Transform* t);
+  void SetPlayerCarPosition(platform::Transform* t);
+  void SetPlayerVanPosition(platform::Transform* t);
+  void SetControlls(bool value);
+  void TimeScale(float time);
+  // Shows the brief panel for 5 s.
+  void InfoFunc();
+  // Plain log line, then an analytics screen hit.
+  void GoogleAnalytic(std::string str);
+
   void OnCreated() override;
   void OnFirstFrame() override;
   void OnFrame() override;
   void OnPhysicsStep() override;
 
  private:
+  platform::Routine HideBriefLater();
+  void SetHudTarget(platform::GameObject* cameraRig, platform::Transform* node);
   bool initAllRan_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/Fields.h"
 
 namespace platform {
@@ -62,6 +64,31 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
     for (const auto& o : t->operations)
       if (o.name == n) return &o;
   return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n, const Json* arg) const {
+  const bool none = !arg || arg->is_null();
+  auto suits = [&](const OperationInfo& o) {
+    switch (o.arg) {
+      case ArgKind::None: return none;
+      case ArgKind::Bool: return !none && arg->is_boolean();
+      case ArgKind::Int: return !none && arg->is_number_integer();
+      case ArgKind::Float: return !none && arg->is_number();
+      case ArgKind::String: return !none && arg->is_string();
+      default: return none || arg->is_string();
+    }
+  };
+  const OperationInfo* first = nullptr;
+  int count = 0;
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& o : t->operations)
+      if (o.name == n) {
+        if (!first) first = &o;
+        ++count;
+        if (suits(o)) return &o;
+      }
+  // A single operation of that name is returned anyway, so its argument check names the mismatch.
+  return count == 1 ? first : nullptr;
 }
 
 std::vector<std::string> TypeInfo::FieldNames() const {

@@ -61,6 +61,9 @@ struct TypeInfo {
   // The field and the type (this or a base) that declares it.
   const FieldInfo* FindField(std::string_view n, const TypeInfo** owner = nullptr) const;
   const OperationInfo* FindOperation(std::string_view n) const;
+  // Among operations of this name (overloads), the one whose argument kind
+  // suits `arg` (absent: no argument); null when none does.
+  const OperationInfo* FindOperation(std::string_view n, const Json* arg) const;
   std::vector<std::string> FieldNames() const;
   std::vector<std::string> OperationNames() const;
 };

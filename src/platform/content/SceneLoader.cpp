@@ -139,7 +139,9 @@ void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::s
     }
     if (!call || !call->is_string()) ctx.Fail(cp + "/call", "expected the name of an operation");
     const std::string opName = call->get<std::string>();
-    const OperationInfo* op = type->FindOperation(opName);
+    const OperationInfo* op = type->FindOperation(opName, arg);
+    if (!op && type->FindOperation(opName))
+      ctx.Fail(cp + "/arg", "no form of " + opName + " takes " + (arg ? JsonTypeName(*arg) : std::string("no argument")));
     if (!op)
       ctx.Fail(cp + "/call", "unknown operation \"" + opName + "\" of " + type->name +
                                  NearestSuffix(opName, type->OperationNames()));

@@ -76,7 +76,7 @@ void Engine::Step(double realDelta) {
   clock_.scaledTime_ += static_cast<double>(clock_.delta_);
   ++clock_.frame_;
 
-  for (auto& s : services_) s.service->OnInput();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->OnInput();
   RunFirstFrames();
 
   clock_.physicsAccumulator_ += static_cast<double>(clock_.delta_);

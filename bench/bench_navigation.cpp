@@ -1,0 +1,133 @@
+// Navigation costs on a 100 x 100 floor with a grid of obstacles: one path
+// query between two far points, and the agents' physics step per agent.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavScenes.h"
+#include "platform/navigation/NavigationService.h"
+#include "support/Testing.h"
+
+// Counts heap allocations so the steady step can show it makes none.
+namespace {
+std::atomic<long> g_allocations{0};
+// Out of line, so the compiler does not pair new-expressions with free() itself.
+[[gnu::noinline]] void* Take(std::size_t n) { return std::malloc(n ? n : 1); }
+[[gnu::noinline]] void Give(void* p) { std::free(p); }
+}  // namespace
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = Take(n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+
+namespace {
+
+using namespace platform;
+using nav_test::Json;
+
+constexpr float kHalf = 50;
+
+// A 100 x 100 floor and 7 x 7 blocks of 6 x 6, 14 apart: the ways between are lanes 8 wide.
+std::string Town() {
+  Json objects = Json::array();
+  objects.push_back(nav_test::Obj("Floor", Vec3(0, -0.5f, 0), Json::array({nav_test::StaticBox(Vec3(100, 1, 100))})));
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 7; ++j)
+      objects.push_back(nav_test::Obj("Block " + std::to_string(i) + "," + std::to_string(j),
+                                      Vec3(-42 + 14 * i, 1.5f, -42 + 14 * j),
+                                      Json::array({nav_test::StaticBox(Vec3(6, 3, 6))})));
+  return nav_test::SceneJson(objects, "Town");
+}
+
+// Points on the mesh, spread by a fixed sequence so every run asks the same.
+std::vector<Vec3> Spots(NavMesh& mesh, int n) {
+  std::vector<Vec3> spots;
+  std::uint32_t s = 12345;
+  auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+  };
+  while (static_cast<int>(spots.size()) < n) {
+    const Vec3 p((next() * 2 - 1) * (kHalf - 2), 0, (next() * 2 - 1) * (kHalf - 2));
+    NavMeshHit hit;
+    if (mesh.SamplePosition(p, 0.2f, hit)) spots.push_back(hit.position);
+  }
+  return spots;
+}
+
+void BM_PathQuery(benchmark::State& state) {
+  testing_support::TestEngine t;
+  t.Load(Town());
+  NavMesh& mesh = Navigation().Mesh();
+  if (!mesh.IsBuilt()) state.SkipWithError("no navigation mesh");
+  const std::vector<Vec3> spots = Spots(mesh, 128);
+  NavPath path;
+  path.corners.reserve(256);
+  std::size_t i = 0;
+  long corners = 0, found = 0;
+  for (auto _ : state) {
+    // Pairs from opposite halves of the list: mostly across the town.
+    const Vec3 from = spots[i % 64], to = spots[64 + (i * 7) % 64];
+    ++i;
+    found += mesh.CalculatePath(from, to, kAllAreas, path) ? 1 : 0;
+    corners += static_cast<long>(path.corners.size());
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  state.counters["corners"] = benchmark::Counter(static_cast<double>(corners) / static_cast<double>(state.iterations()));
+  state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
+  state.counters["polygons"] = mesh.PolygonCount();
+}
+
+// One physics step of the navigation service with N agents walking between
+// spots; an agent that arrives is sent on (so replanning is in the cost).
+void BM_AgentStep(benchmark::State& state) {
+  testing_support::TestEngine t;
+  const auto n = static_cast<int>(state.range(0));
+  Json scene = Json::parse(Town());
+  for (int k = 0; k < n; ++k)
+    scene["objects"].push_back(nav_test::Obj("Walker " + std::to_string(k), Vec3(0), Json::array({nav_test::Agent()})));
+  t.Load(scene.dump());
+  NavigationService& nav = Navigation();
+  const std::vector<Vec3> spots = Spots(nav.Mesh(), 256);
+  std::vector<NavMeshAgent*> agents;
+  for (int k = 0; k < n; ++k) {
+    auto* a = t.Object("Walker " + std::to_string(k)).GetComponent<NavMeshAgent>();
+    a->Warp(spots[static_cast<std::size_t>(k) % spots.size()]);
+    a->SetDestination(spots[(static_cast<std::size_t>(k) * 37 + 101) % spots.size()]);
+    agents.push_back(a);
+  }
+  std::size_t nextSpot = 0;
+  auto sendOn = [&] {
+    for (NavMeshAgent* a : agents)
+      if (!a->PathPending() && a->RemainingDistance() < 0.5f) a->SetDestination(spots[nextSpot++ % spots.size()]);
+  };
+  for (int warm = 0; warm < 100; ++warm) {
+    sendOn();
+    nav.OnPhysicsSimulate(Clock::kFixedStep);
+  }
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    sendOn();
+    nav.OnPhysicsSimulate(Clock::kFixedStep);
+  }
+  const long allocations = g_allocations.load() - before;
+  state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentStep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

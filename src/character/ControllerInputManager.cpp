@@ -1,0 +1,48 @@
+#include "character/ControllerInputManager.h"
+
+#include "character/CharacterController.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace character {
+
+void ControllerInputManager::TickUpdate() { InputHandler(); }
+
+void ControllerInputManager::Init() {
+  platform::Camera* main = platform::Camera::Main();
+  if (main) {
+    m_Cam = &main->Node();
+  } else {
+    platform::LogWarning(
+        "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
+        "camera-relative controls.",
+        Owner().Name());
+  }
+  m_Character = Owner().GetComponent<CharacterController>();
+}
+
+void ControllerInputManager::InputHandler() {
+  CharacterController& character = *m_Character;
+  if (!CanControl) {
+    character.Move(platform::Vec3(0), false);
+    return;
+  }
+  const float h = platform::Input::GetAxisRaw("Horizontal");
+  const float v = platform::Input::GetAxisRaw("Vertical");
+  if (!m_Jump) m_Jump = platform::Input::GetButtonDown("Jump");
+  if (platform::Transform* cam = m_Cam.Get()) {
+    const platform::Vec3 f = cam->Forward();
+    m_CamForward = platform::SafeNormalize(platform::Vec3(f.x, 0, f.z));
+    m_Move = v * m_CamForward + h * cam->Right();
+  } else {
+    m_Move = v * platform::Vec3(0, 0, 1) + h * platform::Vec3(1, 0, 0);
+  }
+  if (platform::Input::GetButtonDown("Run")) m_Run = !m_Run;
+  m_Move *= m_Run ? 1.0f : 0.5f;
+  character.Move(m_Move, m_Jump);
+  m_Jump = false;
+}
+
+}  // namespace character

@@ -1,0 +1,33 @@
+// The player's input: reads the touch-controls axes and buttons once a frame,
+// turns them into a camera-relative move for the character, and can freeze
+// the player through CanControl.
+#pragma once
+
+#include "core/UpdateOptimizer.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace character {
+
+class CharacterController;
+
+class ControllerInputManager : public platform::Behaviour, public core::IUpdateOptimizer {
+ public:
+  bool CanControl = true;
+  platform::Ref<CharacterController> m_Character;
+  platform::Ref<platform::Transform> m_Cam;
+  platform::Vec3 m_CamForward{0};
+  platform::Vec3 m_Move{0};
+  bool m_Jump = false;
+  bool m_Run = false;
+
+  void TickUpdate() override;
+  void Init();
+  void InputHandler();
+
+  void OnEnabled() override { AddUpdate(); }
+  void OnDisabled() override { RemoveUpdate(); }
+  void OnFirstFrame() override { Init(); }
+};
+
+}  // namespace character

@@ -1,0 +1,102 @@
+#include "core/ManagerRefrences.h"
+
+#include "core/GameManager.h"
+#include "data/PrefKeys.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/ik/GrounderFullBodyBiped.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "ui/UIManager.h"
+
+namespace core {
+
+platform::Ref<Player_Refrences> Player_Refrences::Instance;
+
+namespace {
+GameManager& Hub() {
+  GameManager* hub = GameManager::Instance();
+  if (!hub) throw platform::MissingReference("no GameManager in the loaded scenes");
+  return *hub;
+}
+ui::UIManager& Ui() {
+  ui::UIManager* m = ui::UIManager::Instance();
+  if (!m) throw platform::MissingReference("no UIManager in the loaded scenes");
+  return *m;
+}
+// The vehicle camera on CarCam follows the car (true) or the van (false).
+void SetFollowedVehicle(GameManager&, bool) {}
+}  // namespace
+
+void ManagerRefrences::SetPlayerPositionAndRotation(platform::Transform* Dummy) { Hub().SetPlayerPosition(Dummy); }
+void ManagerRefrences::SetPlayerCarPositionAndRotation(platform::Transform* Dummy) { Hub().SetPlayerCarPosition(Dummy); }
+void ManagerRefrences::SetPlayerVanPositionAndRotation(platform::Transform* Dummy) { Hub().SetPlayerVanPosition(Dummy); }
+
+void ManagerRefrences::Player_Status(bool Check) { Hub().Player->Owner().SetActive(Check); }
+
+void ManagerRefrences::player_Com(bool Check) {
+  if (auto* grounder = Hub().player->GetComponentInChildren<platform::GrounderFullBodyBiped>(true))
+    grounder->SetEnabled(Check);
+}
+
+void ManagerRefrences::Switch(bool Check) { Hub().Switch(Check); }
+
+void ManagerRefrences::Camera_Switch(bool Check) {
+  GameManager& hub = Hub();
+  if (Check) {
+    hub.PlayerCam->SetActive(true);
+    hub.CarCam->SetActive(false);
+  } else {
+    hub.PlayerCam->SetActive(false);
+    hub.CarCam->SetActive(true);
+  }
+}
+
+void ManagerRefrences::playerCar_Status(bool Check) {
+  GameManager& hub = Hub();
+  hub.PlayerCar->SetActive(Check);
+  hub.PlayerCar_Controls->SetActive(Check);
+}
+
+void ManagerRefrences::playerVan_Status(bool Check) {
+  GameManager& hub = Hub();
+  hub.PlayerVan->SetActive(Check);
+  hub.PlayerCar_Controls->SetActive(Check);
+  hub.Player_Controls->SetActive(!Check);
+}
+
+void ManagerRefrences::SceneLoader(std::string scene) {
+  platform::Engine::Current().Scenes().LoadAsync(scene, platform::LoadMode::Single);
+  data::EnironmentIndex.Set(1);
+}
+
+void ManagerRefrences::SceneLoaderOne(std::string scene) {
+  platform::Engine::Current().Scenes().LoadAsync(scene, platform::LoadMode::Single);
+  data::EnironmentIndex.Set(0);
+}
+
+void ManagerRefrences::Btn_Check() {
+  ui::UIManager& m = Ui();
+  m.AllowBtn->Owner().SetActive(true);
+  m.StopBtn->Owner().SetActive(true);
+}
+
+void ManagerRefrences::Activity_Failed() { Ui().MissionFailedPanel->SetActive(true); }
+
+void ManagerRefrences::CarSiwtcher(bool Check) { SetFollowedVehicle(Hub(), Check); }
+
+void ManagerRefrences::Hud(bool Check) { Hub().Hud_Switch(Check); }
+
+void ManagerRefrences::Brief(std::string BriefTxt) {
+  GameManager& hub = Hub();
+  hub.txt->SetText(BriefTxt);
+  hub.Txt->SetText(BriefTxt);
+}
+
+void ManagerRefrences::Sprite_changer(std::string spr) {
+  if (auto* sprite = Ui().ActionButton->GetComponent<platform::SpriteRenderer>()) sprite->SetSprite(std::move(spr));
+}
+
+}  // namespace core

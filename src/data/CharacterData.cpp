@@ -1,0 +1,7 @@
+#include "data/CharacterData.h"
+
+namespace data {
+
+CharacterData::CharacterData(std::int32_t currentcharacter) : CurrentCharacter(currentcharacter) {}
+
+}  // namespace data

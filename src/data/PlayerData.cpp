@@ -1,0 +1,7 @@
+#include "data/PlayerData.h"
+
+namespace data {
+
+PlayerData::PlayerData(std::int32_t Coins) : PlayerCoins(Coins) {}
+
+}  // namespace data

@@ -1,0 +1,7 @@
+#include "data/WeaponSelectionData.h"
+
+namespace data {
+
+WeaponSelectionData::WeaponSelectionData(bool isunlock) : Name("Weapon"), unlock(isunlock) {}
+
+}  // namespace data

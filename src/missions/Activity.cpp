@@ -1,0 +1,53 @@
+#include "missions/Activity.h"
+
+#include "ads/AdHooks.h"
+#include "core/GameManager.h"
+#include "ui/UIManager.h"
+
+namespace missions {
+
+void Activity::OnCreated() {
+  // Every mission starts hidden, whatever the scene says; enabling it later starts it.
+  Owner().SetActive(false);
+}
+
+void Activity::OnEnabled() {
+  Init();
+  StartRoutine(StartDelay(OnInitDelayTimer));
+}
+
+void Activity::Init() {
+  UI = ui::UIManager::Instance();
+  core::GameManager* hub = core::GameManager::Instance();
+  if (platform::Transform* start = PlayerInitPosition.Get()) hub->SetPlayerPosition(start);
+  hub->GoogleAnalytic(Owner().Name() + " Activity Start");
+}
+
+void Activity::OnActivityInit() { StartRoutine(StartDelay(OnInitDelayTimer)); }
+
+platform::Routine Activity::StartDelay(float seconds) {
+  co_await platform::Seconds{seconds};
+  if (!OnInit.Empty()) OnInit.Invoke();
+}
+
+void Activity::ActivityComplete(float delay) { StartRoutine(CompleteAfter(delay)); }
+
+platform::Routine Activity::CompleteAfter(float seconds) {
+  co_await platform::Seconds{seconds};
+  ActivityComplete();
+}
+
+void Activity::ActivityComplete() {
+  UI->MissionComplete(Cash);
+  core::GameManager::Instance()->GoogleAnalytic(Owner().Name() + " Activity Completed");
+  if (!OnComplete.Empty()) OnComplete.Invoke();
+  ads::OfferAd();
+}
+
+void Activity::ActivityFailed() {
+  UI->MissionFailed();
+  if (!OnFailed.Empty()) OnFailed.Invoke();
+  ads::OfferAd();
+}
+
+}  // namespace missions

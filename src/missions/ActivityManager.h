@@ -1,0 +1,28 @@
+// Knows every mission of the scene and, at start-up, enables the one whose
+// number matches the stored mission number.
+#pragma once
+
+#include <vector>
+
+#include "core/GameManager.h"
+#include "missions/ActivityData.h"
+
+namespace missions {
+
+class ActivityManager : public core::Manager<ActivityManager> {
+ public:
+  static platform::Ref<ActivityManager> _Instance;
+  // The stored reference, no search: empty until a manager was created.
+  static ActivityManager* Instance() { return _Instance.Get(); }
+
+  std::vector<ActivityData> Activity;
+  platform::Ref<missions::Activity> currentActivity;
+
+  void Init() override;
+  void NextActivity();
+  void CurrentActivityComplete();
+  void ActivityFailed();
+  void NextActivityUnlock();
+};
+
+}  // namespace missions

@@ -1,0 +1,37 @@
+// A rendering camera: the lens (vertical field of view, clip planes) on a
+// node whose world pose the renderer views from. The camera on an object
+// tagged "MainCamera" is the one the window shows and the brain drives.
+#pragma once
+
+#include "platform/camera/CameraPose.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+inline constexpr const char* kMainCameraTag = "MainCamera";
+
+class Camera final : public Behaviour {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+
+  // The first enabled camera on an active object tagged "MainCamera", in
+  // load order; null when there is none.
+  static Camera* Main();
+
+  CameraPose Pose() const;
+  // See ProjectToScreen.
+  Vec3 WorldToScreenPoint(Vec3 world, Vec2 screenSize) const;
+};
+
+// A world point in the view space of `pose`: x right, y up, z forward.
+Vec3 WorldToView(const CameraPose& pose, Vec3 world);
+// A world point on a screen of `screenSize` pixels seen from `pose`: x from
+// the left edge, y down from the top edge (the UI's convention), z the depth
+// in front of the camera (negative behind it; x and y are meaningful only
+// for positive depth).
+Vec3 ProjectToScreen(const CameraPose& pose, Vec3 world, Vec2 screenSize);
+
+}  // namespace platform

@@ -1,0 +1,313 @@
+// Ray casts, sphere sweeps and overlap tests against the Bullet world.
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+
+namespace {
+
+// Beyond this a ray is cut to the world's bounds, so that far ends stay precise.
+constexpr float kLongRay = 1000.0f;
+
+struct QueryFilter {
+  LayerMask mask;
+  QueryTriggers triggers;
+
+  bool Accepts(const ColliderEntry* e) const {
+    return e && mask.Contains(e->collider->Owner().Layer()) &&
+           (triggers == QueryTriggers::Collide || !e->collider->IsTrigger());
+  }
+  // Objects standing for one collider are decided here; a body's compound part by part.
+  bool AcceptsObject(const btCollisionObject* o) const {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return false;
+    return tag->collider ? Accepts(tag->collider) : tag->body != nullptr;
+  }
+  static ColliderEntry* Part(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body || !info) return nullptr;
+    const int i = info->m_triangleIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= tag->body->children.size()) return nullptr;
+    return tag->body->children[static_cast<std::size_t>(i)];
+  }
+};
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+  return inWorld ? n : o->getWorldTransform().getBasis() * n;
+}
+
+// The default ray test against round and box shapes is off by up to a
+// centimetre; the GJK cast is exact to well under a millimetre.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+  ClosestRay() { m_flags = kRayFlags; }
+  QueryFilter filter;
+  ColliderEntry* hit = nullptr;
+  btVector3 normal{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    ColliderEntry* e = QueryFilter::Part(r.m_collisionObject, r.m_localShapeInfo);
+    if (!filter.Accepts(e) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hit = e;
+    normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
+    return r.m_hitFraction;
+  }
+};
+
+struct RayHitRecord {
+  ColliderEntry* entry;
+  float fraction;
+  btVector3 normal;
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+  AllRays() { m_flags = kRayFlags; }
+  QueryFilter filter;
+  std::vector<RayHitRecord>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    ColliderEntry* e = QueryFilter::Part(r.m_collisionObject, r.m_localShapeInfo);
+    if (!filter.Accepts(e)) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    out->push_back({e, r.m_hitFraction, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld)});
+    return m_closestHitFraction;  // keep looking past this hit
+  }
+};
+
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  ColliderEntry* hit = nullptr;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    ColliderEntry* e = QueryFilter::Part(r.m_hitCollisionObject, r.m_localShapeInfo);
+    // A collider already overlapping the sphere where it starts is not in its way.
+    if (!filter.Accepts(e) || r.m_hitFraction <= 0 || r.m_hitFraction >= m_closestHitFraction)
+      return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    hit = e;
+    normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+    point = r.m_hitPointLocal;  // Bullet reports sweep points in world space
+    return r.m_hitFraction;
+  }
+};
+
+const ColliderEntry* EntryOf(const btCollisionObjectWrapper* w) {
+  for (const btCollisionObjectWrapper* x = w; x; x = x->m_parent) {
+    const btCollisionShape* s = x->getCollisionShape();
+    if (s && s->getUserIndex() == kOurs) return static_cast<const ColliderEntry*>(s->getUserPointer());
+  }
+  const ObjectTag* tag = TagOf(w->getCollisionObject());
+  return tag ? tag->collider : nullptr;
+}
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+  QueryFilter filter;
+  const btCollisionObject* probe = nullptr;
+  std::vector<Collider*>* out = nullptr;
+  bool any = false;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != probe && filter.AcceptsObject(o);
+  }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+    const ColliderEntry* e = EntryOf(other);
+    if (!filter.Accepts(e)) return 0;
+    any = true;
+    if (out && std::find(out->begin(), out->end(), e->collider) == out->end()) out->push_back(e->collider);
+    return 0;
+  }
+};
+
+// Where a ray from `o` along unit `d` leaves the box, or -1 when it misses it.
+float ExitDistance(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi) {
+  float enter = 0;
+  float exit = std::numeric_limits<float>::max();
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return -1;
+      continue;
+    }
+    float t0 = (lo[i] - o[i]) / d[i];
+    float t1 = (hi[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    if (enter > exit) return -1;
+  }
+  return exit;
+}
+
+// The ray's unit direction and usable length; false when it can hit nothing.
+bool PrepareRay(BulletWorld& w, Vec3 origin, Vec3& direction, float& length) {
+  const float len = Magnitude(direction);
+  if (!(len > 0) || !std::isfinite(len) || !(length > 0) || w.colliders.empty()) return false;
+  direction /= len;
+  if (length > kLongRay) {
+    btVector3 lo, hi;
+    w.broadphase.getBroadphaseAabb(lo, hi);
+    const float exit = ExitDistance(origin, direction, ToVec(lo), ToVec(hi));
+    if (exit < 0) return false;
+    length = std::min(length, exit + 1.0f);
+  }
+  return true;
+}
+
+void Fill(RaycastHit& hit, ColliderEntry& e, Vec3 point, const btVector3& normal, float distance) {
+  hit.point = point;
+  const btScalar n = normal.length();
+  hit.normal = n > 0 ? ToVec(normal / n) : Vec3(0);
+  hit.distance = distance;
+  hit.collider = e.collider;
+  hit.rigidbody = e.body ? e.body->rb : nullptr;
+  hit.node = &e.collider->Node();
+}
+
+PhysicsWorld& World() { return Engine::Current().GetService<PhysicsWorld>(); }
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit* hit,
+                           QueryTriggers triggers) {
+  BulletWorld& w = *impl_;
+  w.Flush();
+  float length = maxDistance;
+  if (!PrepareRay(w, origin, direction, length)) return false;
+  ClosestRay cb;
+  cb.filter = {mask, triggers};
+  const Vec3 to = origin + direction * length;
+  w.world.rayTest(ToBt(origin), ToBt(to), cb);
+  if (!cb.hit) return false;
+  if (hit) {
+    const float distance = cb.m_closestHitFraction * length;
+    Fill(*hit, *cb.hit, origin + direction * distance, cb.normal, distance);
+  }
+  return true;
+}
+
+int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                             std::vector<RaycastHit>& hits, QueryTriggers triggers) {
+  hits.clear();
+  BulletWorld& w = *impl_;
+  w.Flush();
+  float length = maxDistance;
+  if (!PrepareRay(w, origin, direction, length)) return 0;
+  static thread_local std::vector<RayHitRecord> records;
+  records.clear();
+  AllRays cb;
+  cb.filter = {mask, triggers};
+  cb.out = &records;
+  w.world.rayTest(ToBt(origin), ToBt(origin + direction * length), cb);
+  // The nearest hit of each collider, nearest first.
+  std::sort(records.begin(), records.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.entry->serial < b.entry->serial;
+  });
+  for (const RayHitRecord& r : records) {
+    const bool seen = std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == r.entry->collider; });
+    if (seen) continue;
+    RaycastHit& h = hits.emplace_back();
+    const float distance = r.fraction * length;
+    Fill(h, *r.entry, origin + direction * distance, r.normal, distance);
+  }
+  return static_cast<int>(hits.size());
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                              RaycastHit& hit, QueryTriggers triggers) {
+  BulletWorld& w = *impl_;
+  w.Flush();
+  float length = maxDistance;
+  if (!(radius > 0) || !PrepareRay(w, origin, direction, length)) return false;
+  btSphereShape sphere(radius);
+  ClosestSweep cb;
+  cb.filter = {mask, triggers};
+  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * length));
+  w.world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hit) return false;
+  Fill(hit, *cb.hit, ToVec(cb.point), cb.normal, cb.m_closestHitFraction * length);
+  return true;
+}
+
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>* out,
+                                QueryTriggers triggers) {
+  if (out) out->clear();
+  BulletWorld& w = *impl_;
+  w.Flush();
+  if (!(radius > 0) || w.colliders.empty()) return 0;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  Overlaps cb;
+  cb.filter = {mask, triggers};
+  cb.probe = &probe;
+  cb.out = out;
+  w.world.contactTest(&probe, cb);
+  return out ? static_cast<int>(out->size()) : (cb.any ? 1 : 0);
+}
+
+namespace Physics {
+
+bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return World().Raycast(origin, direction, maxDistance, mask, nullptr, triggers);
+}
+
+bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+             QueryTriggers triggers) {
+  return World().Raycast(origin, direction, maxDistance, mask, &hit, triggers);
+}
+
+int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
+               QueryTriggers triggers) {
+  return World().RaycastAll(origin, direction, maxDistance, mask, hits, triggers);
+}
+
+bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+                QueryTriggers triggers) {
+  return World().SphereCast(origin, radius, direction, maxDistance, mask, hit, triggers);
+}
+
+bool CheckSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+  return World().OverlapSphere(center, radius, mask, nullptr, triggers) > 0;
+}
+
+int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out, QueryTriggers triggers) {
+  return World().OverlapSphere(center, radius, mask, &out, triggers);
+}
+
+void SyncTransforms() { World().SyncTransforms(); }
+
+void IgnoreLayerCollision(int layerA, int layerB, bool ignore) { World().IgnoreLayerCollision(layerA, layerB, ignore); }
+
+bool GetIgnoreLayerCollision(int layerA, int layerB) { return World().GetIgnoreLayerCollision(layerA, layerB); }
+
+}  // namespace Physics
+
+}  // namespace platform

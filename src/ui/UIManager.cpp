@@ -1,0 +1,117 @@
+#include "ui/UIManager.h"
+
+#include "ads/AdHooks.h"
+#include "core/SingleInstance.h"
+#include "data/PrefKeys.h"
+#include "missions/ActivityManager.h"
+#include "platform/engine/Clock.h"
+#include "platform/math/Math.h"
+#include "platform/math/Random.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RichText.h"
+#include "ui/LoadingScreen.h"
+
+namespace ui {
+
+platform::Ref<UIManager> UIManager::_Instance;
+
+UIManager* UIManager::Instance() { return core::SearchInstance(_Instance); }
+
+void UIManager::Init() {
+  gameManager = core::GameManager::Instance();
+  // The touch controls start invisible and fade in, since nothing has the focus yet.
+  ControlsGroup->SetAlpha(0);
+  ActionButton->Owner().SetActive(false);
+}
+
+void UIManager::MissionComplete(int Coins) {
+  MissionCompletePanel->SetActive(true);
+  MissionRewardTxt->SetText("X" + std::to_string(Coins));
+  Focus(true);
+}
+
+void UIManager::MissionFailed() {
+  MissionFailedPanel->SetActive(true);
+  Focus(true);
+}
+
+void UIManager::Focus(bool focus) {
+  isFocus = focus;
+  core::GameManager::Instance()->SetControlls(!focus);
+}
+
+void UIManager::HudFader() {
+  const float target = isFocus ? 0.0f : 1.0f;
+  const float step = platform::Time::Delta();
+  if (platform::CanvasGroup* g = ControlsGroup.Get()) g->SetAlpha(platform::MoveTowards(g->alpha, target, step));
+  if (platform::CanvasGroup* g = HUDIndicatorGroup.Get()) g->SetAlpha(platform::MoveTowards(g->alpha, target, step));
+}
+
+// The restart button reloads the game-play scene through its own LoadScene call.
+void UIManager::Restart() {}
+
+void UIManager::Next() {
+  int activity = data::Activity.Get() + 1;
+  data::Activity.Set(activity);
+  if (activity > 9) {
+    data::EnironmentIndex.Set(0);
+    activity = platform::RandomRange(1, 8);
+    data::Activity.Set(activity);
+  } else if (activity == 1 || activity == 9) {
+    data::EnironmentIndex.Set(1);
+  } else {
+    data::EnironmentIndex.Set(0);
+  }
+  ads::OfferInterstitial();
+}
+
+void UIManager::Pause() {
+  Pausepanel->SetActive(true);
+  if (auto* tweens = Pausepanel->GetComponent<platform::TweenAnimation>()) tweens->Restart("p");
+  platform::Time::SetScale(0);
+  Music();
+  ads::OfferAd();
+  ads::LogScreen("Pause");
+}
+
+void UIManager::Resume() {
+  platform::Time::SetScale(1);
+  Pausepanel->SetActive(false);
+  Music();
+}
+
+void UIManager::Skip() {
+  MissionCompletePanel->SetActive(true);
+  missions::ActivityManager::Instance()->CurrentActivityComplete();
+  Music();
+}
+
+void UIManager::Music() {
+  try {
+    PlayClick();
+  } catch (...) {
+    // A missing or failing click sound never stops a button.
+  }
+}
+
+void UIManager::LoadScene(std::string str) {
+  StartRoutine(LoadingScene(std::move(str)));
+  ads::OfferAd();
+}
+
+platform::Routine UIManager::LoadingScene(std::string scene) {
+  return ui::LoadingScene({&Loading, &LoadingSlider, &LoadingText, &operation}, std::move(scene),
+                          platform::LoadMode::Single);
+}
+
+float UIManager::BoolFloat(bool Value, float PositiveValue, float NegativeValue) {
+  return Value ? PositiveValue : NegativeValue;
+}
+
+bool UIManager::FloatBool(float value, float PositiveValue, float /*NegativeValue*/) {
+  return platform::Approximately(value, PositiveValue);
+}
+
+}  // namespace ui
