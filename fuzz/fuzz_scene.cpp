@@ -4,21 +4,17 @@
 #include <cstdint>
 #include <string>
 
-#include "core/register_types.h"
-#include "data/register_types.h"
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/register_types.h"
+#include "game_types.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
 const platform::Registry& Types() {
   static platform::Registry* registry = [] {
     auto* r = new platform::Registry();
-    platform::register_types(*r);
-    data::register_types(*r);
-    core::register_types(*r);
+    RegisterGameTypes(*r);
     return r;
   }();
   return *registry;

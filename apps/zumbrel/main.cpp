@@ -6,14 +6,12 @@
 #include <iostream>
 
 #include "Options.h"
-#include "core/register_types.h"
-#include "data/register_types.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/register_types.h"
+#include "game_types.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -21,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void RegisterAll(platform::Registry& registry) {
-  platform::register_types(registry);
-  data::register_types(registry);
-  core::register_types(registry);
+  RegisterGameTypes(registry);
 }
 
 // Validates every content file; prints one line per error.

@@ -3,18 +3,14 @@
 #include <filesystem>
 #include <random>
 
-#include "core/register_types.h"
-#include "data/register_types.h"
-#include "platform/register_types.h"
+#include "game_types.h"
 
 namespace testing_support {
 
 const platform::Registry& FullRegistry() {
   static platform::Registry* registry = [] {
     auto* r = new platform::Registry();
-    platform::register_types(*r);
-    data::register_types(*r);
-    core::register_types(*r);
+    RegisterGameTypes(*r);
     return r;
   }();
   return *registry;

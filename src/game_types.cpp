@@ -1,0 +1,17 @@
+#include "game_types.h"
+
+#include "character/register_types.h"
+#include "core/register_types.h"
+#include "data/register_types.h"
+#include "missions/register_types.h"
+#include "platform/register_types.h"
+#include "ui/register_types.h"
+
+void RegisterGameTypes(platform::Registry& registry) {
+  platform::register_types(registry);
+  data::register_types(registry);
+  core::register_types(registry);
+  character::register_types(registry);
+  ui::register_types(registry);
+  missions::register_types(registry);
+}
