@@ -1,0 +1,48 @@
+#include "support/GamePlayFixture.h"
+
+namespace testing_support {
+
+std::string GamePlayScene(const std::string& missions, const std::string& activityEntries,
+                          const std::string& extraManagers) {
+  return R"({ "scene": "Game Play", "objects": [
+  { "name": "Managers", "components": [
+      { "type": "GameManager", "fields": {
+          "Player": "@/Player#Animator", "player": "@/Player", "PlayerCar": "@/Car", "PlayerVan": "@/Van",
+          "Player_Controls": "@/HUD/Player Controls", "PlayerCar_Controls": "@/HUD/Car Controls",
+          "PlayerCam": "@/Player Cam", "CarCam": "@/Car Cam", "Mission_Panel": "@/HUD/Mission Panel",
+          "Info": "@/HUD/Info#Button", "txt": "@/HUD/Mission Panel/Brief#Text", "Txt": "@/HUD/Mission Panel/Brief 2#Text" } },
+      { "type": "UIManager", "fields": {
+          "AllowBtn": "@/HUD/Allow#Button", "StopBtn": "@/HUD/Stop#Button", "ActionButton": "@/HUD/Action#Button",
+          "ControlsGroup": "@/HUD/Player Controls#CanvasGroup", "HUDIndicatorGroup": "@/HUD/Markers#CanvasGroup",
+          "MissionRewardTxt": "@/HUD/Complete/Reward#RichText", "MissionCompletePanel": "@/HUD/Complete",
+          "MissionFailedPanel": "@/HUD/Failed", "Loading": "@/HUD/Loading",
+          "LoadingSlider": "@/HUD/Loading/Bar#Slider", "LoadingText": "@/HUD/Loading/Percent#RichText",
+          "Pausepanel": "@/HUD/Pause" } },
+      { "type": "ActivityManager", "fields": { "Activity": )" +
+         activityEntries + R"( } })" + extraManagers + R"( ] },
+  { "name": "Player", "tag": "Player", "components": [
+      { "type": "Animator" }, { "type": "CharacterController" }, { "type": "ControllerInputManager" },
+      { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ] },
+  { "name": "Car", "active": false }, { "name": "Van", "active": false },
+  { "name": "Player Cam" }, { "name": "Car Cam", "active": false },
+  { "name": "HUD", "children": [
+      { "name": "Player Controls", "components": [ { "type": "CanvasGroup" } ] },
+      { "name": "Car Controls", "active": false, "components": [ { "type": "CanvasGroup" } ] },
+      { "name": "Markers", "components": [ { "type": "CanvasGroup", "fields": { "alpha": 0.5 } } ] },
+      { "name": "Mission Panel", "children": [
+          { "name": "Brief", "components": [ { "type": "Text" } ] },
+          { "name": "Brief 2", "components": [ { "type": "Text" } ] } ] },
+      { "name": "Info", "components": [ { "type": "Button" } ] },
+      { "name": "Allow", "active": false, "components": [ { "type": "Button" } ] },
+      { "name": "Stop", "active": false, "components": [ { "type": "Button" } ] },
+      { "name": "Action", "components": [ { "type": "Button" }, { "type": "SpriteRenderer" } ] },
+      { "name": "Complete", "active": false, "children": [ { "name": "Reward", "components": [ { "type": "RichText" } ] } ] },
+      { "name": "Failed", "active": false },
+      { "name": "Pause", "active": false },
+      { "name": "Loading", "active": false, "children": [
+          { "name": "Bar", "components": [ { "type": "Slider" } ] },
+          { "name": "Percent", "components": [ { "type": "RichText" } ] } ] } ] })" +
+         missions + R"( ] })";
+}
+
+}  // namespace testing_support
