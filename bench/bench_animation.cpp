@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/animation/HumanoidStandIns.h"
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/register_types.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class MotionReader : public Behaviour {
 const Registry& BenchRegistry() {
   static Registry* registry = [] {
     auto* r = new Registry();
-    register_types(*r);
+    RegisterAnimationTypes(*r);
     r->Component<MotionReader>("MotionReader");
     animtest::RegisterHumanoidStandIns(StateBehaviourTypes(*r));
     return r;
@@ -101,9 +101,10 @@ struct Crowd {
   }
 };
 
+// Seconds per animator and frame, printed with an SI prefix ("180n" is 180 ns).
 void PerAnimator(benchmark::State& state) {
-  state.counters["ns_per_animator"] = benchmark::Counter(static_cast<double>(state.iterations()) * kAnimators * 1e-9,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_animator"] = benchmark::Counter(static_cast<double>(state.iterations()) * kAnimators,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The animation phase alone: states, transitions, behaviours and root motion.

@@ -1,6 +1,6 @@
 // Cost of the camera rig and the HUD markers in steady play: one brain update
-// over 10 virtual cameras (while blending and shaking, too), and one
-// projection of 20 HUD markers. Heap allocations per update are reported as
+// over 10 virtual cameras (while blending and shaking, too), whole frames
+// with the rig in its phases, and one projection of 20 HUD markers. Heap allocations per update are reported as
 // the "allocs" counter; steady play needs 0.
 #include <benchmark/benchmark.h>
 
@@ -123,6 +123,28 @@ void BM_BrainUpdate10Cameras(benchmark::State& state) { RunBrain(state, false); 
 void BM_BrainUpdate10CamerasBlendingAndShaking(benchmark::State& state) { RunBrain(state, true); }
 BENCHMARK(BM_BrainUpdate10Cameras);
 BENCHMARK(BM_BrainUpdate10CamerasBlendingAndShaking);
+
+// A whole headless frame with the brain in its late phase and one in smart
+// mode: the rig's phases as the engine runs them.
+void RunFrames(benchmark::State& state, CameraUpdateMethod method) {
+  RigScene scene;
+  scene.brain->updateMethod = method;
+  scene.t.Frames(2);
+  float phase = 0;
+  g_allocations = 0;
+  g_counting = true;
+  for (auto _ : state) {
+    phase += 0.01f;
+    scene.MoveTargets(phase);
+    scene.t.Frames(1);
+  }
+  g_counting = false;
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations), benchmark::Counter::kAvgIterations);
+}
+void BM_FrameLateUpdate10Cameras(benchmark::State& state) { RunFrames(state, CameraUpdateMethod::LateUpdate); }
+void BM_FrameSmartUpdate10Cameras(benchmark::State& state) { RunFrames(state, CameraUpdateMethod::SmartUpdate); }
+BENCHMARK(BM_FrameLateUpdate10Cameras);
+BENCHMARK(BM_FrameSmartUpdate10Cameras);
 
 // 20 markers around the player, some on screen, some behind.
 void BM_HudProject20Markers(benchmark::State& state) {

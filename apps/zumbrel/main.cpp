@@ -7,6 +7,7 @@
 
 #include "Options.h"
 #include "platform/content/Registry.h"
+#include "platform/animation/ControllerLoader.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +39,12 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
         ++errors;
       }
     }
+  }
+  {
+    const platform::ControllerCheck animators = platform::CheckAnimatorControllers(contentDir + "/animators", registry);
+    files += animators.files;
+    for (const auto& e : animators.errors) std::cerr << e << "\n";
+    errors += static_cast<int>(animators.errors.size());
   }
   platform::logsink::SetStderr(false);
   platform::EngineConfig config;

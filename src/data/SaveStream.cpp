@@ -146,9 +146,7 @@ class StreamWriter {
       p.write(*this, p.object, p.id);
     }
     Record(RecordType::MessageEnd);
-    if (out_.size() > kMaxSaveFileBytes)
-      throw LimitExceeded("the record needs " + std::to_string(out_.size()) + " bytes; a save file holds at most " +
-                          std::to_string(kMaxSaveFileBytes));
+    CheckSize(0);
   }
 
  private:
@@ -158,18 +156,25 @@ class StreamWriter {
     void (*write)(StreamWriter&, const void*, std::int32_t);
   };
 
+  // Checked as the stream grows, so an oversized record stops early.
+  void CheckSize(std::size_t more) const {
+    if (out_.size() + more > kMaxSaveFileBytes)
+      throw LimitExceeded("the record needs more than the " + std::to_string(kMaxSaveFileBytes) +
+                          " bytes a save file holds");
+  }
+
   void Record(RecordType type) {
     if (++records_ > kMaxSaveRecords)
       throw LimitExceeded("the record needs more than " + std::to_string(kMaxSaveRecords) + " stream records");
+    CheckSize(1);
     AppendRecordType(out_, type);
   }
 
-  std::int32_t Reference(const void* object, void (*write)(StreamWriter&, const void*, std::int32_t)) {
+  void Reference(const void* object, void (*write)(StreamWriter&, const void*, std::int32_t)) {
     const std::int32_t id = nextId_++;
     Record(RecordType::MemberReference);
     AppendI32(out_, id);
     queue_.push_back({object, id, write});
-    return id;
   }
 
   template <class T>
@@ -197,6 +202,7 @@ class StreamWriter {
       throw LimitExceeded(where() + " is " + std::to_string(text.size()) + " bytes long; the limit is " +
                           std::to_string(kMaxSaveStringBytes));
     if (!IsValidUtf8(text)) throw LimitExceeded(where() + " is not valid UTF-8");
+    CheckSize(text.size());
     Record(RecordType::BinaryObjectString);
     AppendI32(out_, nextId_++);
     AppendLps(out_, text);

@@ -158,6 +158,12 @@ TEST(SaveStreamWriter, RefusesWhatTheReaderWouldRefuse) {
        "LevelData.LevelSceneName is 65537 bytes long"},
       {"not UTF-8", [](GameData& d) { d.m_WeaponData.m_Weapons[0]->Weapon[0]->Name = "bad\xff"; },
        "WeaponSelectionData.Name is not valid UTF-8"},
+      {"file too big",
+       [](GameData& d) {
+         d.m_EpisodeData.assign(1, EpisodeData(80, true));
+         for (auto& level : d.m_EpisodeData[0]->m_LevelData) level.emplace(std::string(kMaxSaveStringBytes, 'x'), true);
+       },
+       "the record needs more than the 4194304 bytes a save file holds"},
       {"array too long", [](GameData& d) { d.m_EpisodeData.resize(kMaxSaveArrayLength + 1); },
        "has 65537 slots; the limit is 65536"},
       {"too many slots in all",

@@ -20,15 +20,6 @@ const EventArg kEmptyText = std::string();
 // ones' events are dropped rather than stall the frame.
 constexpr double kMaxLoopsPerFrame = 64;
 
-class BehaviourFieldReader final : public LoadContext {
- public:
-  using LoadContext::LoadContext;
-  GameObject* FindPath(std::string_view, std::string& error) override {
-    error = "a controller cannot refer to scene objects";
-    return nullptr;
-  }
-};
-
 const Registry& RegistryForFields() {
   if (Engine::HasCurrent())
     if (const Registry* r = Engine::Current().GetRegistry()) return *r;
@@ -82,6 +73,10 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> controller, std::s
   if (controller_) retiredController_ = std::move(controller_);
   controller_ = std::move(controller);
   controllerName_ = std::move(name);
+  if (callbacks_ == 0) {
+    retiredBehaviours_.clear();
+    retiredController_.reset();
+  }
   params_.clear();
   layers_.clear();
   warned_.clear();
@@ -97,7 +92,7 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> controller, std::s
     params_[i].intValue = p.defaultInt;
     params_[i].boolValue = p.defaultBool;
   }
-  BehaviourFieldReader ctx(RegistryForFields(), controller_->file);
+  ControllerContext ctx(RegistryForFields(), controller_->file);
   layers_.resize(controller_->layers.size());
   for (std::size_t li = 0; li < layers_.size(); ++li) {
     const AnimatorLayer& desc = controller_->layers[li];
@@ -157,7 +152,8 @@ int Animator::ParamById(int id, AnimatorParameterType type) const {
   for (std::size_t i = 0; i < controller_->parameters.size(); ++i) {
     const AnimatorParameter& p = controller_->parameters[i];
     if (p.hash != id) continue;
-    return Param(p.name, type);
+    if (p.type == type) return static_cast<int>(i);
+    return Param(p.name, type);  // says what is wrong
   }
   std::string key = "id ";
   key += std::to_string(id);
@@ -376,15 +372,18 @@ bool Animator::Intact(const Guard& g) {
 
 template <class F>
 void Animator::Guarded(const char* moment, const Guard& g, F&& f) {
+  ++callbacks_;
+  std::string failure;
   try {
     f();
   } catch (const std::exception& e) {
-    const bool here = handles::Resolve(g.id) == g.self;
-    LogError(std::string(moment) + " of " + (here ? Owner().Name() : std::string("an animator")) + " failed: " + e.what());
+    failure = std::string(" failed: ") + e.what();
   } catch (...) {
-    const bool here = handles::Resolve(g.id) == g.self;
-    LogError(std::string(moment) + " of " + (here ? Owner().Name() : std::string("an animator")) + " failed");
+    failure = " failed";
   }
+  const bool here = handles::Resolve(g.id) == g.self;
+  if (here) --callbacks_;
+  if (!failure.empty()) LogError(std::string(moment) + " of " + (here ? Owner().Name() : std::string("an animator")) + failure);
 }
 
 void Animator::Evaluate(float dt) {
@@ -397,7 +396,7 @@ void Animator::Evaluate(float dt) {
     return;
   }
   const Guard g{Id(), this, generation_};
-  const float eff = dt * std::max(speed_, 0.0f);
+  const float eff = speed_ > 0 ? dt * speed_ : 0.0f;  // NaN plays as 0 too
   Motion total;
   for (int li = 0; li < LayerCount(); ++li) {
     Motion m;
@@ -573,7 +572,9 @@ float Animator::StateSpeed(const AnimatorState& s) const {
 void Animator::Advance(int li, StateSlot& slot, float eff) const {
   const AnimatorState& s = controller_->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(slot.state)];
   slot.prevTime = slot.time;
-  slot.time += static_cast<double>(eff) * StateSpeed(s) / s.duration;
+  const double time = slot.time + static_cast<double>(eff) * StateSpeed(s) / s.duration;
+  // Absurd speeds stop the clock rather than poison it.
+  if (std::isfinite(time)) slot.time = time;
 }
 
 // ---- Root motion -----------------------------------------------------------------------
@@ -649,15 +650,17 @@ bool Animator::FireEvents(int li, const StateSlot& slot, const Guard& g) {
   if (s.events.empty()) return true;
   const double a = slot.prevTime;
   const double b = slot.time;
-  if (!(b > a)) return true;
+  if (!(b > a) || !std::isfinite(b)) return true;
   // Each event fires when playback passes its time: [a, b) so a state that
   // starts at 0 fires its 0 events in its first frame, and once per loop.
-  double first = 0, last = 0;
+  double last = 0;
+  int loops = 0;
   if (s.loop) {
     last = std::floor(b);
-    first = std::max(std::floor(a), last - kMaxLoopsPerFrame);
+    loops = static_cast<int>(std::min(last - std::floor(a), kMaxLoopsPerFrame));
   }
-  for (double k = first; k <= last; k += 1) {
+  for (int i = 0; i <= loops; ++i) {
+    const double k = last - loops + i;
     for (const AnimationEvent& e : s.events) {
       const double t = k + e.normalizedTime;
       if (t < a || t >= b) continue;

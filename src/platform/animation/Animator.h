@@ -41,7 +41,8 @@ class Animator final : public Behaviour {
   // and leaves the animator with none.
   void SetController(std::string_view name);
   void SetController(std::shared_ptr<const AnimatorController> controller);
-  const AnimatorController* Controller() const { return controller_.get(); }
+  // Shared: keep it to put the same controller back later.
+  const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
   // The controller's name, or "" when there is none.
   const std::string& ControllerName() const;
 
@@ -202,10 +203,11 @@ class Animator final : public Behaviour {
   std::vector<ParameterSlot> params_;
   std::vector<LayerRun> layers_;
   std::vector<std::unique_ptr<AnimatorStateBehaviour>> behaviours_;
-  // What a controller swap replaced, kept until the next evaluation: the swap
-  // may come from inside one of the old behaviours.
+  // What a controller swap made from inside a callback replaced, kept until
+  // the next evaluation: the caller may be one of the old behaviours.
   std::vector<std::unique_ptr<AnimatorStateBehaviour>> retiredBehaviours_;
   std::shared_ptr<const AnimatorController> retiredController_;
+  int callbacks_ = 0;  // outside calls under way
   mutable std::vector<std::string> warned_;
 
   float speed_ = 1;

@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kMaxBlendDepth = 8;
 
-// A controller names states and parameters, never scene objects.
-class ControllerReader final : public LoadContext {
- public:
-  using LoadContext::LoadContext;
-  GameObject* FindPath(std::string_view, std::string& error) override {
-    error = "a controller cannot refer to scene objects";
-    return nullptr;
-  }
-};
-
 const Json* Member(const Json& obj, const char* key) {
   auto it = obj.find(key);
   return it == obj.end() ? nullptr : &*it;
@@ -33,7 +23,7 @@ const Json* Member(const Json& obj, const char* key) {
 
 class Parser {
  public:
-  Parser(ControllerReader& ctx, const StateBehaviourRegistry& behaviours, AnimatorController& out)
+  Parser(ControllerContext& ctx, const StateBehaviourRegistry& behaviours, AnimatorController& out)
       : ctx_(ctx), behaviours_(behaviours), out_(out) {}
 
   void Controller(const Json& doc) {
@@ -440,7 +430,7 @@ class Parser {
     return c;
   }
 
-  ControllerReader& ctx_;
+  ControllerContext& ctx_;
   const StateBehaviourRegistry& behaviours_;
   AnimatorController& out_;
 };
@@ -452,7 +442,7 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(std::string_vie
   auto controller = std::make_shared<AnimatorController>();
   controller->name = fs::path(file).stem().string();
   controller->file = file;
-  ControllerReader ctx(registry, file);
+  ControllerContext ctx(registry, file);
   try {
     Json doc;
     try {

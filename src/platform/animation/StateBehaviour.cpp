@@ -49,15 +49,23 @@ StateBehaviourRegistry& StateBehaviourTypes(const Registry& registry) {
   return *slot;
 }
 
+GameObject* ControllerContext::FindPath(std::string_view, std::string& error) {
+  error = "a controller cannot refer to scene objects";
+  return nullptr;
+}
+
 std::unique_ptr<AnimatorStateBehaviour> CreateStateBehaviour(const StateBehaviourType& type, const Json& fields,
                                                              LoadContext& ctx, const std::string& ptr) {
   if (!fields.is_object()) ctx.Fail(ptr, "expected an object of fields, found " + JsonTypeName(fields));
   std::unique_ptr<AnimatorStateBehaviour> b = type.create();
   void* base = type.self(b.get());
   for (const auto& [key, value] : fields.items()) {
-    std::string escaped;
-    for (char c : key) escaped += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
-    const std::string fp = ptr + "/" + escaped;
+    std::string fp = ptr + "/";
+    for (char c : key) {
+      if (c == '~') fp += "~0";
+      else if (c == '/') fp += "~1";
+      else fp += c;
+    }
     const FieldInfo* f = type.FindField(key);
     if (!f) ctx.Fail(fp, "unknown field \"" + key + "\" of " + type.name + NearestSuffix(key, type.FieldNames()));
     f->read(base, value, ctx, fp);

@@ -95,6 +95,14 @@ class StateBehaviourRegistry {
 // registers component types registers its state behaviours here too.
 StateBehaviourRegistry& StateBehaviourTypes(const Registry& registry);
 
+// What reads a controller file and its behaviours' fields: a controller names
+// states and parameters, never scene objects.
+class ControllerContext final : public LoadContext {
+ public:
+  using LoadContext::LoadContext;
+  GameObject* FindPath(std::string_view path, std::string& error) override;
+};
+
 // A new behaviour of `type` with `fields` (a JSON object) applied; throws
 // ContentError naming `ctx`'s file and `ptr` when a field is wrong.
 std::unique_ptr<AnimatorStateBehaviour> CreateStateBehaviour(const StateBehaviourType& type, const Json& fields,

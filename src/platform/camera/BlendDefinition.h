@@ -1,6 +1,5 @@
-// How the camera brain moves from one live virtual camera to the next: a
-// style (whose numbers content and game code use), a duration, and for the
-// custom style a curve of keys over 0..1.
+// How the brain moves from one live camera to the next: a style, a duration
+// and, for the custom style, a curve of keys over 0..1.
 #pragma once
 
 #include <vector>

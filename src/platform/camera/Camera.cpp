@@ -37,15 +37,18 @@ Vec3 WorldToView(const CameraPose& pose, Vec3 world) {
   return glm::inverse(pose.rotation) * (world - pose.position);
 }
 
-Vec3 ProjectToScreen(const CameraPose& pose, Vec3 world, Vec2 screenSize) {
-  const Vec3 v = WorldToView(pose, world);
+Vec2 ScreenSlope(const CameraPose& pose, Vec3 view, Vec2 screenSize) {
   const float tanHalf = std::tan(Clamp(pose.fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
   const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+  return {view.x / (tanHalf * aspect) * 0.5f * screenSize.x, -view.y / tanHalf * 0.5f * screenSize.y};
+}
+
+Vec3 ProjectToScreen(const CameraPose& pose, Vec3 world, Vec2 screenSize) {
+  const Vec3 v = WorldToView(pose, world);
   // A point on the camera plane has no projection; keep the division finite.
   const float depth = std::abs(v.z) < 1e-6f ? (v.z < 0 ? -1e-6f : 1e-6f) : v.z;
-  const float ndcX = v.x / (depth * tanHalf * aspect);
-  const float ndcY = v.y / (depth * tanHalf);
-  return {(ndcX + 1) * 0.5f * screenSize.x, (1 - ndcY) * 0.5f * screenSize.y, v.z};
+  const Vec2 p = screenSize * 0.5f + ScreenSlope(pose, v, screenSize) / depth;
+  return {p.x, p.y, v.z};
 }
 
 }  // namespace platform

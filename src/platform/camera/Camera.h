@@ -1,6 +1,5 @@
-// A rendering camera: the lens (vertical field of view, clip planes) on a
-// node whose world pose the renderer views from. The camera on an object
-// tagged "MainCamera" is the one the window shows and the brain drives.
+// A rendering camera: a lens on a node whose world pose the renderer views
+// from; the one tagged "MainCamera" is what the window shows and the brain drives.
 #pragma once
 
 #include "platform/camera/CameraPose.h"
@@ -28,6 +27,10 @@ class Camera final : public Behaviour {
 
 // A world point in the view space of `pose`: x right, y up, z forward.
 Vec3 WorldToView(const CameraPose& pose, Vec3 world);
+// Pixels from the screen's centre per unit of depth (y down) of a view-space
+// point: the projection before the division by depth. Behind the camera it
+// still tells which side of the view the point lies on.
+Vec2 ScreenSlope(const CameraPose& pose, Vec3 view, Vec2 screenSize);
 // A world point on a screen of `screenSize` pixels seen from `pose`: x from
 // the left edge, y down from the top edge (the UI's convention), z the depth
 // in front of the camera (negative behind it; x and y are meaningful only

@@ -1,6 +1,5 @@
-// One input-driven axis of an orbit camera: a value moved by an input value
-// (set by game code each frame, or read by name from the input layer) at a
-// speed that ramps up and down. A heading wraps round; a height clamps.
+// One input-driven axis of an orbit camera: a value turned by an input value
+// at a speed that ramps up and down; a heading wraps round, a height clamps.
 #pragma once
 
 #include <string>

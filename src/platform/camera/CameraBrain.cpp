@@ -112,7 +112,10 @@ void CameraBrain::Compose(float dt) {
   unshaken_ = view;
   hasOutput_ = true;
   output_ = view;
-  if (impulseGain != 0) output_.position += rig.ShakeAt(view.position, Engine::Current().GetClock().ScaledTime()) * impulseGain;
+  if (impulseGain != 0) {
+    const double now = Engine::Current().GetClock().ScaledTime();
+    output_.position += rig.ShakeAt(view.position, now) * impulseGain;
+  }
   Write(output_);
 }
 

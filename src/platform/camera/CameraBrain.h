@@ -1,7 +1,5 @@
-// The brain on the main camera: shows the live virtual camera (the enabled
-// one of highest priority), blends when the live one changes, adds the shake
-// of impulses in flight, and writes the resulting pose to its own node and
-// the field of view to the Camera beside it.
+// The brain on the main camera: shows the live virtual camera, blends when it
+// changes, adds impulse shake, and writes the pose to the rendering camera.
 #pragma once
 
 #include "platform/camera/BlendDefinition.h"

@@ -1,6 +1,5 @@
 // What a camera shows: where it stands, where it looks, how wide. Virtual
-// cameras compute one, the brain blends two and writes the result to the
-// rendering camera.
+// cameras compute one, the brain blends two into the rendering camera's.
 #pragma once
 
 #include "platform/math/Math.h"

@@ -69,6 +69,8 @@ void CameraRig::WatchTargets(bool inPhysicsStep) {
   }
 }
 
+// Services run their phases in creation order: a physics world created after
+// the rig places its bodies after this, so a camera sees them a step late.
 void CameraRig::OnPhysicsSimulate(float dt) {
   bool physics = false, smart = false;
   for (const CameraBrain* b : brains_) {

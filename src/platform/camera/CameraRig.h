@@ -1,6 +1,5 @@
-// The engine's virtual-camera rig: the enabled virtual cameras and brains,
-// the impulses in flight, and the phases in which brains update (after each
-// physics step, and in the camera-rig phase after the late-frame moments).
+// The engine's virtual-camera rig: the enabled cameras and brains, the
+// impulses in flight, and the phases in which brains update.
 #pragma once
 
 #include <array>
@@ -27,6 +26,8 @@ class CameraRig final : public Service {
 
   void OnPhysicsSimulate(float dt) override;
   void OnCameraRig() override;
+  // After the physics world and the animators, so cameras see this step's bodies.
+  int Order() const override { return 100; }
 
   // Enabled virtual cameras, in the order they were enabled.
   const std::vector<VirtualCamera*>& Cameras() const { return cameras_; }

@@ -1,6 +1,5 @@
-// One camera-shake impulse in flight: where it started, which way it kicks,
-// how strong and fast it shakes, and the envelope that fades it in and out.
-// The signal is seeded noise, so the same impulse always shakes the same way.
+// One camera-shake impulse in flight: where and which way it kicks, how
+// strong and fast it shakes (seeded noise), and the envelope that fades it.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Emits camera-shake impulses that every brain's live view feels: the shake
-// definition (amplitude, frequency, duration with attack and decay, reach)
-// is configured here, each call sends one impulse.
+// Sends camera-shake impulses that every brain's view feels, with the shake
+// definition configured on the source; each call sends one.
 #pragma once
 
 #include <cstdint>

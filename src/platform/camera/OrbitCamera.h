@@ -1,6 +1,5 @@
-// A free-look virtual camera that circles its follow target: a heading axis
-// (degrees, world space, 0 looks along +z) and a vertical axis (0 bottom,
-// 0.5 middle, 1 top) choosing a height and radius between three rigs.
+// A free-look virtual camera circling its follow target on a heading axis
+// and a vertical axis that picks a height and radius between three rigs.
 #pragma once
 
 #include "platform/camera/CameraAxis.h"
@@ -18,7 +17,10 @@ class OrbitCamera final : public VirtualCamera {
  public:
   OrbitCamera();
 
+  // Heading in degrees, world space: 0 stands behind the target looking
+  // along +z, 90 looking along +x. Wraps within -180..180.
   CameraAxis horizontalAxis;
+  // 0 the bottom rig, 0.5 the middle one, 1 the top one; clamps.
   CameraAxis verticalAxis;
   OrbitRig topRig{4.5f, 1.75f};
   OrbitRig middleRig{2.5f, 3};

@@ -1,6 +1,5 @@
-// A virtual camera: one candidate view for the brain. It places itself at an
-// offset from a follow target and aims at a look-at target, each with its own
-// damping; the brain shows the enabled one of highest priority.
+// A virtual camera: one candidate view for the brain, placed at an offset
+// from a follow target and aimed at a look-at target, each with damping.
 #pragma once
 
 #include <cstdint>

@@ -52,7 +52,12 @@ Service* Engine::FindServiceByKey(const void* key) {
   return nullptr;
 }
 
-void Engine::AddService(const void* key, std::unique_ptr<Service> s) { services_.push_back({key, std::move(s)}); }
+void Engine::AddService(const void* key, std::unique_ptr<Service> s) {
+  const int order = s->Order();
+  auto at = services_.begin();
+  while (at != services_.end() && at->service->Order() <= order) ++at;
+  services_.insert(at, {key, std::move(s)});
+}
 
 template <class F>
 void Engine::Guard(Behaviour& b, const char* moment, F&& f) {

@@ -42,6 +42,9 @@ class Service {
   virtual void OnRender() {}
   // A scene has become live (all created/enabled moments ran).
   virtual void OnSceneLoaded(Scene&) {}
+  // Services run each phase in this order, lowest first (ties: creation
+  // order); the camera rig must follow the physics world in a step, say.
+  virtual int Order() const { return 0; }
 };
 
 struct EngineConfig {

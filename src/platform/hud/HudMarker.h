@@ -1,6 +1,5 @@
-// A navigation marker on a target node: what the HUD shows for it (an icon,
-// on screen and/or as an indicator at the screen edge, the distance), and
-// where, as the HUD marker system last projected it.
+// A navigation marker on a target node: what the HUD shows for it, and where
+// the HUD marker system last projected it.
 #pragma once
 
 #include <array>

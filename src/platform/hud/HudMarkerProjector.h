@@ -18,6 +18,8 @@ class HudMarkerProjector final : public Service {
   static HudMarkerProjector* Find(Engine& engine) { return engine.FindService<HudMarkerProjector>(); }
 
   void OnCameraRig() override;
+  // Projects from the view the rig has just settled.
+  int Order() const override { return 200; }
 
   const std::vector<HudMarker*>& Markers() const { return markers_; }
   void Add(HudMarker& marker);

@@ -70,15 +70,12 @@ void HudMarkerSystem::Project(const std::vector<HudMarker*>& markers) const {
   const Transform* player = playerNode.Get();
   const Vec3 from = player ? player->Position() : pose.position;
   const Vec2 half = screenSize_ * 0.5f;
-  const float tanHalf = std::tan(Clamp(pose.fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
-  const float aspect = screenSize_.x / screenSize_.y;
   const Vec2 box{std::max(half.x - edgeMargin, 0.0f), std::max(half.y - edgeMargin, 0.0f)};
 
   for (HudMarker* m : markers) {
     const Vec3 point = m->MarkedPoint();
     const Vec3 v = WorldToView(pose, point);
-    // Screen direction of the point per unit of depth, y down.
-    const Vec2 slope{v.x / (tanHalf * aspect) * half.x, -v.y / tanHalf * half.y};
+    const Vec2 slope = ScreenSlope(pose, v, screenSize_);
     HudMarkerView view;
     view.distance = Distance(from, point);
     const bool inFront = v.z > camera->nearClip;
@@ -90,9 +87,10 @@ void HudMarkerSystem::Project(const std::vector<HudMarker*>& markers) const {
       view.screenPosition = onPlane;
     } else {
       view.visible = m->showOffScreen;
-      // Behind the camera the projection would mirror; the slope alone still
-      // says which way to turn. Straight behind reads as "down".
-      Vec2 d = inFront ? onPlane - half : slope;
+      // The slope points from the centre towards the target, in front of
+      // the camera and (where a projection would mirror) behind it too.
+      // Straight behind reads as "down".
+      Vec2 d = slope;
       if (glm::dot(d, d) < 1e-12f) d = {0, 1};
       view.screenPosition = half + d * ToBorder(d, box);
       view.angle = std::atan2(d.x, -d.y) * kRad2Deg;

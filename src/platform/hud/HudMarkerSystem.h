@@ -1,7 +1,5 @@
-// The HUD navigation-marker system: the camera the player sees through and
-// the node the player stands at. Once a frame, after the camera rig, it
-// projects every enabled HudMarker to the screen (or to the screen's edge)
-// and measures its distance from the player, for the UI to draw.
+// The HUD navigation-marker system: the player's camera and node, from which
+// it projects every marker to the screen (or its edge) once a frame.
 #pragma once
 
 #include <vector>

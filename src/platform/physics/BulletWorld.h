@@ -71,7 +71,9 @@ struct BodyEntry {
   std::vector<ColliderEntry*> attached;  // every collider that moves with it
   std::vector<ColliderEntry*> children;  // the compound's parts by child index
   ObjectTag tag;
-  Vec3 com{0};  // centre of mass in the node frame (unscaled)
+  // The Bullet body's frame (its centre of mass) in the node frame, unscaled.
+  btTransform offset = btTransform::getIdentity();
+  bool single = false;  // one part, used as the body's shape directly (no compound)
   Vec3 builtScale{1};
   std::uint64_t signature = 0;
   int depth = 0;
@@ -99,6 +101,10 @@ class Dispatcher : public btCollisionDispatcher {
  private:
   BulletWorld* owner_;
 };
+
+// Contacts of bodies with several parts (CompoundCollision.cpp).
+int PartsAlgorithmSize();
+void UsePartsAlgorithm(btCollisionDispatcher& dispatcher);
 
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -147,6 +153,7 @@ struct BulletWorld {
   PhysicsWorld& owner;
   Engine& engine;
 
+  btDefaultCollisionConstructionInfo configInfo;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;

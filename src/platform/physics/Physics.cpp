@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/BulletWorld.h"
@@ -35,6 +36,7 @@ struct QueryFilter {
     const ObjectTag* tag = TagOf(o);
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;
+    if (tag->body && tag->body->single) return tag->body->children[0];
     if (!tag->body || !info) return nullptr;
     const int i = info->m_triangleIndex;
     if (i < 0 || static_cast<std::size_t>(i) >= tag->body->children.size()) return nullptr;
@@ -115,35 +117,53 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-const ColliderEntry* EntryOf(const btCollisionObjectWrapper* w) {
-  for (const btCollisionObjectWrapper* x = w; x; x = x->m_parent) {
-    const btCollisionShape* s = x->getCollisionShape();
-    if (s && s->getUserIndex() == kOurs) return static_cast<const ColliderEntry*>(s->getUserPointer());
+// Whether a triangle mesh has a triangle within `radius` of `center` (both in the mesh's frame).
+struct TriangleNear : btTriangleCallback {
+  btVector3 center;
+  btScalar radius2;
+  bool found = false;
+  void processTriangle(btVector3* t, int, int) override {
+    if (!found && ClosestOnTriangle(center, t[0], t[1], t[2]).distance2(center) < radius2) found = true;
   }
-  const ObjectTag* tag = TagOf(w->getCollisionObject());
-  return tag ? tag->collider : nullptr;
-}
-
-struct Overlaps : btCollisionWorld::ContactResultCallback {
-  QueryFilter filter;
-  const btCollisionObject* probe = nullptr;
-  std::vector<Collider*>* out = nullptr;
-  bool any = false;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != probe && filter.AcceptsObject(o);
-  }
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
-    const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
-    const ColliderEntry* e = EntryOf(other);
-    if (!filter.Accepts(e)) return 0;
-    any = true;
-    if (out && std::find(out->begin(), out->end(), e->collider) == out->end()) out->push_back(e->collider);
-    return 0;
+  // The standard region test over the triangle's vertices, edges and face.
+  static btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+    const btVector3 ab = b - a, ac = c - a, ap = p - a;
+    const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const btVector3 bp = p - b;
+    const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const btScalar vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const btVector3 cp = p - c;
+    const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const btScalar vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const btScalar va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const btScalar denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
   }
 };
+
+// Whether a sphere overlaps one collider's shape placed at `t`. Bullet's
+// contact test would build collision algorithms on the heap for every call.
+bool SphereTouches(const btCollisionShape& shape, const btTransform& t, const btVector3& center, btScalar radius) {
+  if (shape.isConvex()) {
+    btGjkEpaSolver2::sResults results;
+    return btGjkEpaSolver2::SignedDistance(center, radius, static_cast<const btConvexShape*>(&shape), t, results) < 0;
+  }
+  if (shape.isConcave()) {
+    TriangleNear near;
+    near.center = t.invXform(center);
+    near.radius2 = radius * radius;
+    const btVector3 r(radius, radius, radius);
+    static_cast<const btConcaveShape&>(shape).processAllTriangles(&near, near.center - r, near.center + r);
+    return near.found;
+  }
+  return false;
+}
 
 // Where a ray from `o` along unit `d` leaves the box, or -1 when it misses it.
 float ExitDistance(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi) {
@@ -260,17 +280,33 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::
   if (out) out->clear();
   BulletWorld& w = *impl_;
   w.Flush();
-  if (!(radius > 0) || w.colliders.empty()) return 0;
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  Overlaps cb;
-  cb.filter = {mask, triggers};
-  cb.probe = &probe;
-  cb.out = out;
-  w.world.contactTest(&probe, cb);
-  return out ? static_cast<int>(out->size()) : (cb.any ? 1 : 0);
+  if (!(radius > 0)) return 0;
+  const QueryFilter filter{mask, triggers};
+  const btVector3 c = ToBt(center);
+  const btVector3 reach(radius, radius, radius);
+  int found = 0;
+  // Every collider in registration order: a handful of box tests each, and no allocation.
+  for (const auto& owned : w.colliders) {
+    const ColliderEntry& e = *owned;
+    if (!e.shape || !filter.Accepts(&e)) continue;
+    btTransform t;
+    if (e.inCompound && e.body && e.body->inWorld && e.body->single)
+      t = e.body->body->getWorldTransform();
+    else if (e.inCompound && e.body && e.body->inWorld && e.body->compound && e.childIndex >= 0)
+      t = e.body->body->getWorldTransform() * e.body->compound->getChildTransform(e.childIndex);
+    else if (e.objectInWorld)
+      t = e.object->getWorldTransform();
+    else
+      continue;
+    btVector3 lo, hi;
+    e.shape->shape->getAabb(t, lo, hi);
+    if (!TestAabbAgainstAabb2(lo, hi, c - reach, c + reach)) continue;
+    if (!SphereTouches(*e.shape->shape, t, c, radius)) continue;
+    ++found;
+    if (!out) return found;
+    out->push_back(e.collider);
+  }
+  return found;
 }
 
 namespace Physics {

@@ -1,8 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -97,10 +94,6 @@ const ColliderEntry* EntryOfWrapper(const btCollisionObjectWrapper* w) {
   return nullptr;
 }
 
-const ColliderEntry* EntryOfShape(const btCollisionShape* s) {
-  return s && s->getUserIndex() == kOurs ? static_cast<const ColliderEntry*>(s->getUserPointer()) : nullptr;
-}
-
 // Friction and bounciness of a new contact point, from the two colliders' materials.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
@@ -113,14 +106,6 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   cp.m_combinedRestitution =
       Combine(ma.bounciness, mb.bounciness, std::max(ma.bounceCombine, mb.bounceCombine));
   return true;
-}
-
-// Parts of two bodies' compounds meet only when their layers do.
-bool ChildLayersMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
-  const ColliderEntry* a = EntryOfShape(s0);
-  const ColliderEntry* b = EntryOfShape(s1);
-  if (!a || !b) return true;
-  return a->world->LayersMeet(a->collider->Owner().Layer(), b->collider->Owner().Layer());
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -168,16 +153,22 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 BulletWorld::BulletWorld(PhysicsWorld& o, Engine& e)
     : owner(o),
       engine(e),
+      configInfo([] {
+        btDefaultCollisionConstructionInfo info;
+        // The pool that holds collision algorithms must fit ours.
+        info.m_customCollisionAlgorithmMaxElementSize = PartsAlgorithmSize();
+        return info;
+      }()),
+      config(configInfo),
       dispatcher(&config, this),
       world(&dispatcher, &broadphase, &solver, &config) {
   collides.fill(0xFFFFFFFFu);
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
-  // Process-wide hooks of Bullet; they act only on objects and shapes marked as ours.
+  UsePartsAlgorithm(dispatcher);
+  // A process-wide hook of Bullet; it acts only on objects and shapes marked as ours.
   gContactAddedCallback = &CombineMaterials;
-  gCompoundChildShapePairCallback = &ChildLayersMeet;
-  gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
 
   // "A:B; C:D" names layer pairs that pass through each other.
   const std::string pairs = engine.GetSettings().Value("PhysicsIgnoreLayerCollisions");
@@ -239,9 +230,14 @@ bool BulletWorld::ObjectsMeet(const btCollisionObject* a, const btCollisionObjec
   const ObjectTag* tb = TagOf(b);
   if (!ta || !tb) return true;
   if (!KindsMeet(*ta, *tb)) return false;
-  // Layers of a compound are decided part by part (ChildLayersMeet).
-  if (ta->collider && tb->collider)
-    return LayersMeet(ta->collider->collider->Owner().Layer(), tb->collider->collider->Owner().Layer());
+  // Layers of a compound are decided part by part (CompoundCollision.cpp).
+  const auto sole = [](const ObjectTag& t) -> const ColliderEntry* {
+    if (t.collider) return t.collider;
+    return t.body && t.body->single ? t.body->children[0] : nullptr;
+  };
+  const ColliderEntry* a2 = sole(*ta);
+  const ColliderEntry* b2 = sole(*tb);
+  if (a2 && b2) return LayersMeet(a2->collider->Owner().Layer(), b2->collider->Owner().Layer());
   return true;
 }
 
@@ -531,29 +527,43 @@ void BulletWorld::RebuildBody(BodyEntry& b) {
   for (ColliderEntry* e : b.attached)
     if (e->inCompound) b.children.push_back(e);
 
-  // Parts in the body's frame; the centre of mass is their volume-weighted centre.
-  Vec3 com(0);
-  float volume = 0;
-  for (ColliderEntry* e : b.children) {
-    const Vec3 at = toBody * (e->collider->Node().TransformPoint(e->center) - p);
-    com += at * e->shape->volume;
-    volume += e->shape->volume;
-  }
-  com = volume > 0 ? com / volume : Vec3(0);
-
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
-  for (std::size_t i = 0; i < b.children.size(); ++i) {
-    ColliderEntry* e = b.children[i];
+  btCollisionShape* shape = &b.empty;
+  b.compound.reset();
+  b.single = b.children.size() == 1;
+  if (b.single) {
+    // One part: its shape is the body's, and the body's frame is the part's,
+    // which spares Bullet's compound algorithm (it allocates on every step).
+    ColliderEntry* e = b.children[0];
     const Transform& n = e->collider->Node();
-    const Vec3 at = toBody * (n.TransformPoint(e->center) - p);
-    compound->addChildShape(Placement(at - com, toBody * n.Rotation()), e->shape->shape.get());
-    e->childIndex = static_cast<int>(i);
+    b.offset = Placement(toBody * (n.TransformPoint(e->center) - p), toBody * n.Rotation());
+    e->childIndex = 0;
     e->signature = Signature(n, &node);
+    shape = e->shape->shape.get();
+  } else if (!b.children.empty()) {
+    // Parts in the body's frame; the centre of mass is their volume-weighted centre.
+    Vec3 com(0);
+    float volume = 0;
+    for (ColliderEntry* e : b.children) {
+      const Vec3 at = toBody * (e->collider->Node().TransformPoint(e->center) - p);
+      com += at * e->shape->volume;
+      volume += e->shape->volume;
+    }
+    com = volume > 0 ? com / volume : Vec3(0);
+    b.offset = Placement(com, Identity());
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+      ColliderEntry* e = b.children[i];
+      const Transform& n = e->collider->Node();
+      const Vec3 at = toBody * (n.TransformPoint(e->center) - p);
+      b.compound->addChildShape(Placement(at - com, toBody * n.Rotation()), e->shape->shape.get());
+      e->childIndex = static_cast<int>(i);
+      e->signature = Signature(n, &node);
+    }
+    shape = b.compound.get();
+  } else {
+    b.offset = btTransform::getIdentity();
   }
-  btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(&b.empty) : compound.get();
   b.body->setCollisionShape(shape);
-  b.compound = std::move(compound);
-  b.com = com;
 
   btRigidBody& body = *b.body;
   const bool dynamic = !rb.isKinematic_;
@@ -563,7 +573,7 @@ void BulletWorld::RebuildBody(BodyEntry& b) {
   flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (dynamic) {
     btVector3 inertia(mass, mass, mass);
-    if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+    if (!b.children.empty()) shape->calculateLocalInertia(mass, inertia);
     body.setMassProps(mass, inertia);
   } else {
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -572,7 +582,7 @@ void BulletWorld::RebuildBody(BodyEntry& b) {
   body.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   body.forceActivationState(DISABLE_DEACTIVATION);
-  const btTransform t = Placement(p + q * com, q);
+  const btTransform t = Placement(p, q) * b.offset;
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
   body.updateInertiaTensor();
@@ -609,18 +619,16 @@ void BulletWorld::PushPlacements() {
         dirty = true;
       } else {
         // Moved by hand: place the body there and keep its velocity.
-        const Quat q = node.Rotation();
-        const btTransform t = Placement(node.Position() + q * b.com, q);
+        const btTransform t = Placement(node.Position(), node.Rotation()) * b.offset;
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
       }
     }
     if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
-      const btTransform& cur = body.getWorldTransform();
-      const Quat curRot = ToQuat(cur.getRotation());
-      const Quat q = rb.hasMoveRotation_ ? Normalized(rb.moveRotation_) : curRot;
-      const Vec3 p = rb.hasMovePosition_ ? rb.movePosition_ : ToVec(cur.getOrigin()) - curRot * b.com;
-      const btTransform t = Placement(p + q * b.com, q);
+      const btTransform cur = body.getWorldTransform() * b.offset.inverse();
+      const Quat q = rb.hasMoveRotation_ ? Normalized(rb.moveRotation_) : ToQuat(cur.getRotation());
+      const Vec3 p = rb.hasMovePosition_ ? rb.movePosition_ : ToVec(cur.getOrigin());
+      const btTransform t = Placement(p, q) * b.offset;
       body.setWorldTransform(t);
       // A kinematic body keeps its previous placement so that Bullet sweeps it and pushes what is in the way.
       if (!rb.isKinematic_) body.setInterpolationWorldTransform(t);
@@ -639,8 +647,16 @@ void BulletWorld::PushPlacements() {
         continue;
       }
       const Quat toBody = glm::inverse(node.Rotation());
-      const Vec3 at = toBody * (n.TransformPoint(e->center) - node.Position());
-      b.compound->updateChildTransform(e->childIndex, Placement(at - b.com, toBody * n.Rotation()), true);
+      const btTransform part = Placement(toBody * (n.TransformPoint(e->center) - node.Position()), toBody * n.Rotation());
+      if (b.single) {
+        // The body's frame is the part's: move the frame, the node stays.
+        b.offset = part;
+        const btTransform t = Placement(node.Position(), node.Rotation()) * b.offset;
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+      } else {
+        b.compound->updateChildTransform(e->childIndex, b.offset.inverse() * part, true);
+      }
     }
     if (rb.constraints_ != RigidbodyConstraints::None && !rb.isKinematic_) {
       body.setLinearVelocity(body.getLinearVelocity() * LinearFactor(rb.constraints_));
@@ -695,8 +711,8 @@ void BulletWorld::WriteBack() {
     b->moved = false;
     const btTransform& t = b->body->getWorldTransform();
     if (b->written && t == b->lastWritten) continue;
-    const Quat q = ToQuat(t.getRotation());
-    b->rb->Node().SetPositionAndRotation(ToVec(t.getOrigin()) - q * b->com, q);
+    const btTransform nodePlacement = t * b->offset.inverse();
+    b->rb->Node().SetPositionAndRotation(ToVec(nodePlacement.getOrigin()), ToQuat(nodePlacement.getRotation()));
     b->lastWritten = t;
     b->written = true;
   }
@@ -708,6 +724,7 @@ void BulletWorld::WriteBack() {
 namespace {
 ColliderEntry* PartOf(const ObjectTag& tag, int index) {
   if (tag.collider) return tag.collider;
+  if (tag.body && tag.body->single) return tag.body->children[0];
   if (!tag.body || index < 0 || static_cast<std::size_t>(index) >= tag.body->children.size()) return nullptr;
   return tag.body->children[static_cast<std::size_t>(index)];
 }

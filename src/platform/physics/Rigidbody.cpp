@@ -135,14 +135,14 @@ void Rigidbody::MoveRotation(Quat rotation) {
 
 Vec3 Rigidbody::Position() const {
   if (const btRigidBody* b = Live(entry_); b && entry_->inWorld) {
-    const btTransform& t = b->getWorldTransform();
-    return ToVec(t.getOrigin()) - ToQuat(t.getRotation()) * entry_->com;
+    return ToVec((b->getWorldTransform() * entry_->offset.inverse()).getOrigin());
   }
   return Node().Position();
 }
 
 Quat Rigidbody::Rotation() const {
-  if (const btRigidBody* b = Live(entry_); b && entry_->inWorld) return ToQuat(b->getWorldTransform().getRotation());
+  if (const btRigidBody* b = Live(entry_); b && entry_->inWorld)
+    return ToQuat((b->getWorldTransform() * entry_->offset.inverse()).getRotation());
   return Node().Rotation();
 }
 

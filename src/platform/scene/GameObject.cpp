@@ -6,6 +6,9 @@
 
 namespace platform {
 
+Transform& Component::Node() const { return owner_->Node(); }
+const std::string& Component::DisplayName() const { return owner_->Name(); }
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.owner_ = this; }
 
 GameObject::~GameObject() {

@@ -91,8 +91,6 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-inline Transform& Component::Node() const { return owner_->Node(); }
-inline const std::string& Component::DisplayName() const { return owner_->Name(); }
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

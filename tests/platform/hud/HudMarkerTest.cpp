@@ -207,3 +207,31 @@ TEST(HudWithRig, ProjectsFromWhereTheRigPutTheCameraThisFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HudContent, FieldsAreReadFromTheScene) {
+  testing_support::TestEngine t;
+  t.Load(R"({ "scene": "Hud", "objects": [
+      { "name": "Player", "position": [0, 0, -10] },
+      { "name": "Cam", "position": [0, 0, -10], "components": [ { "type": "Camera", "fields": { "fieldOfView": 90 } } ] },
+      { "name": "Hud", "components": [ { "type": "HudMarkerSystem", "fields": {
+          "playerCamera": "@/Cam#Camera", "playerNode": "@/Player", "edgeMargin": 12 } } ] },
+      { "name": "Goal", "components": [ { "type": "HudMarker", "fields": {
+          "icon": "Flag", "showOnScreen": true, "showOffScreen": false, "showDistance": true,
+          "distanceSuffix": " metres", "worldOffset": [0, 1, 0] } } ] } ] })");
+  auto* hud = t.Object("Hud").GetComponent<HudMarkerSystem>();
+  auto* goal = t.Object("Goal").GetComponent<HudMarker>();
+  ASSERT_TRUE(hud && goal);
+  EXPECT_EQ(hud->PlayerCamera(), t.Object("Cam").GetComponent<Camera>());
+  EXPECT_EQ(hud->PlayerNode(), &t.Object("Player").Node());
+  EXPECT_EQ(hud->edgeMargin, 12);
+  EXPECT_EQ(goal->icon, "Flag");
+  EXPECT_FALSE(goal->showOffScreen);
+  EXPECT_EQ(goal->worldOffset, Vec3(0, 1, 0));
+  t.Frames(1);
+  EXPECT_TRUE(goal->View().onScreen);
+  EXPECT_EQ(goal->DistanceText(), "10 metres");
+}
+
+}  // namespace
