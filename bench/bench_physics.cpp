@@ -116,10 +116,7 @@ void BM_StepRestingBodies(benchmark::State& state) {
   level.Bodies(static_cast<int>(state.range(0)), false);
   level.Steps(150);  // settle
   for (auto _ : state) level.world->OnPhysicsSimulate(Clock::kFixedStep);
-  state.SetItemsProcessed(state.iterations());
   state.counters["bodies"] = static_cast<double>(state.range(0));
-  state.counters["us/step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepRestingBodies)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "game_types.h"
 
+#include "camera/register_types.h"
 #include "character/register_types.h"
 #include "core/register_types.h"
 #include "data/register_types.h"
@@ -12,6 +13,7 @@ void RegisterGameTypes(platform::Registry& registry) {
   data::register_types(registry);
   core::register_types(registry);
   character::register_types(registry);
+  camera::register_types(registry);
   ui::register_types(registry);
   missions::register_types(registry);
 }

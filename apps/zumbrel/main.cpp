@@ -12,6 +12,7 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "data/SaveInfo.h"
 #include "game_types.h"
 #include "platform/scene/SceneManager.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   platform::Registry registry;
   RegisterAll(registry);
 
+  if (!options.saveInfo.empty()) return data::PrintSaveInfo(options.saveInfo, std::cout, std::cerr);
   if (options.checkContent) return CheckContent(contentDir, registry);
   if (!options.headless) {
     std::cerr << "zumbrel: the window is not built yet; run with --headless (see --help)\n";

@@ -142,3 +142,26 @@ TEST(SceneFile, KeptObjectsSurviveSingleLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfDestroyer : public platform::Behaviour {
+ public:
+  platform::EventList onHit;
+};
+
+TEST(EventLists, AListenerThatDestroysTheListsOwnerEndsTheInvokeSafely) {
+  testing_support::TestEngine t;
+  auto& go = t.engine().CreateObject("Owner");
+  auto& owner = go.AddComponent<SelfDestroyer>();
+  int calls = 0;
+  owner.onHit.AddListener([&] {
+    ++calls;
+    platform::DestroyImmediate(go);
+  });
+  owner.onHit.AddListener([&] { ++calls; });
+  owner.onHit.Invoke();  // under ASan a read of the freed list would fail here
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -6,6 +6,19 @@
 namespace platform {
 
 void EventList::Invoke() const {
+  // Nested invokes chain their flags, so the outer one learns of a death too.
+  bool alive = true;
+  bool* const outer = alive_;
+  alive_ = &alive;
+  struct Restore {
+    const EventList* list;
+    bool* outer;
+    bool* alive;
+    ~Restore() {
+      if (*alive) list->alive_ = outer;
+      else if (outer) *outer = false;
+    }
+  } restore{this, outer, &alive};
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     const EventCall& call = calls_[i];
     Object* target = handles::Resolve(call.target);
@@ -13,8 +26,9 @@ void EventList::Invoke() const {
     try {
       call.operation->invoke(*target, call.arg, call.operation->fn.get());
     } catch (const std::exception& e) {
-      LogError("Event call " + call.operation->name + " on " + target->DisplayName() + " failed: " + e.what());
+      LogError("Event call " + call.operation->name + " failed: " + e.what());
     }
+    if (!alive) return;
   }
   const std::uint32_t clears = clears_;
   // Listeners added during the pass wait for the next one.
@@ -27,6 +41,7 @@ void EventList::Invoke() const {
     } catch (const std::exception& e) {
       LogError(std::string("Event listener failed: ") + e.what());
     }
+    if (!alive) return;
   }
 }
 

@@ -27,6 +27,19 @@ class EventList {
  public:
   using Listener = std::function<void()>;
 
+  EventList() = default;
+  EventList(const EventList& o) : calls_(o.calls_), listeners_(o.listeners_), nextId_(o.nextId_) {}
+  EventList& operator=(const EventList& o) {
+    calls_ = o.calls_;
+    listeners_ = o.listeners_;
+    nextId_ = o.nextId_;
+    return *this;
+  }
+  // An entry may destroy the list's owner; a running Invoke notices and stops.
+  ~EventList() {
+    if (alive_) *alive_ = false;
+  }
+
   // Configured calls first, then run-time listeners, synchronously. An entry
   // that throws is logged and the rest still run.
   void Invoke() const;
@@ -49,6 +62,7 @@ class EventList {
   std::vector<Entry> listeners_;
   int nextId_ = 1;
   mutable std::uint32_t clears_ = 0;  // lets Invoke notice a clear made by a listener
+  mutable bool* alive_ = nullptr;      // the running Invoke's flag, cleared when this list dies
 };
 
 }  // namespace platform

@@ -48,27 +48,183 @@ btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
   return inWorld ? n : o->getWorldTransform().getBasis() * n;
 }
 
-// The default ray test against round and box shapes is off by up to a
-// centimetre; the GJK cast is exact to well under a millimetre.
-constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Exact ray tests for the shapes colliders are mostly made of, in the shape's
+// frame: the segment p + s d, s in [0, 1]. A ray starting inside a shape does
+// not hit it. On a hit, `s` and the outward normal are set.
+bool RayBox(const btVector3& p, const btVector3& d, const btVector3& half, btScalar& s, btVector3& normal) {
+  btScalar enter = 0, exit = 1;
+  int axis = -1;
+  btScalar sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(p[i]) > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - p[i]) / d[i];
+    btScalar t1 = (half[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      sign = d[i] > 0 ? -1 : 1;
+    }
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
+  }
+  if (axis < 0) return false;
+  s = enter;
+  normal = btVector3(0, 0, 0);
+  normal[axis] = sign;
+  return true;
+}
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
-  ClosestRay() { m_flags = kRayFlags; }
+bool RaySphere(const btVector3& p, const btVector3& d, btScalar r, btScalar& s, btVector3& normal) {
+  const btScalar a = d.dot(d);
+  const btScalar b = p.dot(d);
+  const btScalar c = p.dot(p) - r * r;
+  if (c <= 0 || a <= 0) return false;
+  const btScalar disc = b * b - a * c;
+  if (disc < 0) return false;
+  const btScalar t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1) return false;
+  s = t;
+  normal = (p + d * t) / r;
+  return true;
+}
+
+bool RayCapsule(const btVector3& p, const btVector3& d, btScalar r, btScalar half, int up, btScalar& s,
+                btVector3& normal) {
+  // Inside the capsule: no hit.
+  const btScalar along = std::clamp(p[up], -half, half);
+  btVector3 nearest(0, 0, 0);
+  nearest[up] = along;
+  if ((p - nearest).length2() <= r * r) return false;
+  bool found = false;
+  btScalar best = 2;
+  // The side: the infinite cylinder, where the hit lies between the caps.
+  btVector3 pf = p, df = d;
+  pf[up] = 0;
+  df[up] = 0;
+  const btScalar a = df.dot(df);
+  if (a > 1e-12f) {
+    const btScalar b = pf.dot(df);
+    const btScalar disc = b * b - a * (pf.dot(pf) - r * r);
+    if (disc >= 0) {
+      const btScalar t = (-b - std::sqrt(disc)) / a;
+      const btScalar h = p[up] + d[up] * t;
+      if (t >= 0 && t <= 1 && h >= -half && h <= half) {
+        best = t;
+        normal = (pf + df * t) / r;
+        found = true;
+      }
+    }
+  }
+  // The caps: spheres at either end, where the hit lies beyond the side.
+  for (btScalar end : {-half, half}) {
+    btVector3 c(0, 0, 0);
+    c[up] = end;
+    btScalar t;
+    btVector3 n;
+    if (!RaySphere(p - c, d, r, t, n) || t >= best) continue;
+    const btScalar h = p[up] + d[up] * t;
+    if ((end > 0 && h < end) || (end < 0 && h > end)) continue;
+    best = t;
+    normal = n;
+    found = true;
+  }
+  if (found) s = best;
+  return found;
+}
+
+// Ray queries test box, sphere and capsule colliders themselves (exact, and
+// far cheaper than Bullet's convex cast) when Bullet offers them as
+// candidates; other shapes go on to Bullet. Bullet asks through a const
+// function, hence the mutable results.
+struct RayQuery : btCollisionWorld::RayResultCallback {
+  // Bullet's default ray test against convex shapes is off by up to a
+  // centimetre; the GJK cast, used for hulls, is exact.
+  RayQuery() { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
   QueryFilter filter;
-  ColliderEntry* hit = nullptr;
-  btVector3 normal{0, 0, 0};
+  btVector3 from{0, 0, 0};
+  btVector3 to{0, 0, 0};
+
+  virtual void Report(ColliderEntry* e, const btCollisionObject* o, btScalar fraction, const btVector3& normal) const = 0;
+
+  // True when the part was decided here (hit or not).
+  bool TestPart(ColliderEntry* e, const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t) const {
+    const btVector3 p = t.invXform(from);
+    const btVector3 d = t.getBasis().transpose() * (to - from);
+    btScalar s = 0;
+    btVector3 n;
+    bool hit = false;
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        hit = RayBox(p, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), s, n);
+        break;
+      case SPHERE_SHAPE_PROXYTYPE:
+        hit = RaySphere(p, d, static_cast<const btSphereShape*>(shape)->getRadius(), s, n);
+        break;
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* c = static_cast<const btCapsuleShape*>(shape);
+        hit = RayCapsule(p, d, c->getRadius(), c->getHalfHeight(), c->getUpAxis(), s, n);
+        break;
+      }
+      case EMPTY_SHAPE_PROXYTYPE:
+        return true;
+      default:
+        return false;
+    }
+    if (hit) Report(e, o, s, t.getBasis() * n);
+    return true;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return false;
+    if (tag->collider) {
+      if (!filter.Accepts(tag->collider)) return false;
+      return !TestPart(tag->collider, o, tag->collider->shape->shape.get(), o->getWorldTransform());
+    }
+    const BodyEntry* b = tag->body;
+    if (!b) return false;
+    if (b->single) {
+      ColliderEntry* e = b->children[0];
+      return filter.Accepts(e) && !TestPart(e, o, e->shape->shape.get(), o->getWorldTransform());
+    }
+    if (!b->compound) return false;
+    // A part Bullet must test makes it test the whole compound; parts decided
+    // here then report twice, at the same distance.
+    bool bulletNeeded = false;
+    for (std::size_t i = 0; i < b->children.size(); ++i) {
+      ColliderEntry* e = b->children[i];
+      if (!filter.Accepts(e)) continue;
+      const btTransform t = o->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i));
+      if (!TestPart(e, o, e->shape->shape.get(), t)) bulletNeeded = true;
+    }
+    return bulletNeeded;
   }
+
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderEntry* e = QueryFilter::Part(r.m_collisionObject, r.m_localShapeInfo);
-    if (!filter.Accepts(e) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+    if (filter.Accepts(e)) Report(e, r.m_collisionObject, r.m_hitFraction, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld));
+    return m_closestHitFraction;
+  }
+};
+
+struct ClosestRay : RayQuery {
+  mutable ColliderEntry* hit = nullptr;
+  mutable btVector3 normal{0, 0, 0};
+  mutable btScalar fraction = 1;
+
+  void Report(ColliderEntry* e, const btCollisionObject* o, btScalar f, const btVector3& n) const override {
+    if (f >= fraction) return;
+    fraction = f;
     hit = e;
-    normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
-    return r.m_hitFraction;
+    normal = n;
+    // Bullet prunes the rest of a compound's parts by this.
+    const_cast<ClosestRay*>(this)->m_closestHitFraction = f;
+    const_cast<ClosestRay*>(this)->m_collisionObject = o;
   }
 };
 
@@ -78,20 +234,10 @@ struct RayHitRecord {
   btVector3 normal;
 };
 
-struct AllRays : btCollisionWorld::RayResultCallback {
-  AllRays() { m_flags = kRayFlags; }
-  QueryFilter filter;
+struct AllRays : RayQuery {
   std::vector<RayHitRecord>* out = nullptr;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    ColliderEntry* e = QueryFilter::Part(r.m_collisionObject, r.m_localShapeInfo);
-    if (!filter.Accepts(e)) return m_closestHitFraction;
-    m_collisionObject = r.m_collisionObject;
-    out->push_back({e, r.m_hitFraction, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld)});
-    return m_closestHitFraction;  // keep looking past this hit
+  void Report(ColliderEntry* e, const btCollisionObject*, btScalar f, const btVector3& n) const override {
+    out->push_back({e, f, n});
   }
 };
 
@@ -221,11 +367,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
   if (!PrepareRay(w, origin, direction, length)) return false;
   ClosestRay cb;
   cb.filter = {mask, triggers};
-  const Vec3 to = origin + direction * length;
-  w.world.rayTest(ToBt(origin), ToBt(to), cb);
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + direction * length);
+  w.world.rayTest(cb.from, cb.to, cb);
   if (!cb.hit) return false;
   if (hit) {
-    const float distance = cb.m_closestHitFraction * length;
+    const float distance = cb.fraction * length;
     Fill(*hit, *cb.hit, origin + direction * distance, cb.normal, distance);
   }
   return true;
@@ -243,7 +390,9 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, Lay
   AllRays cb;
   cb.filter = {mask, triggers};
   cb.out = &records;
-  w.world.rayTest(ToBt(origin), ToBt(origin + direction * length), cb);
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + direction * length);
+  w.world.rayTest(cb.from, cb.to, cb);
   // The nearest hit of each collider, nearest first.
   std::sort(records.begin(), records.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.entry->serial < b.entry->serial;

@@ -50,6 +50,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     errno = saved;
     return fail("cannot rename");
   }
+  // The rename itself lives in the folder: flush that too, or a power cut may undo it.
+  std::string folder = fs::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return true;
 }
 

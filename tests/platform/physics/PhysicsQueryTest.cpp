@@ -68,6 +68,50 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"a negative distance", {0, -1, 0}, -5, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0},
         RayCase{"up into nothing", {0, 1, 0}, kInfinity, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0}));
 
+struct RoundCase {
+  const char* what;
+  Vec3 origin;
+  Vec3 direction;
+  float expectedDistance;  // < 0: no hit
+  float maxDistance = 100;
+};
+
+// A sphere of radius 0.5 on a node scaled by 2 at z = 10, and a capsule 3 long
+// along x with radius 0.5 at z = 20.
+class RoundShapes : public PhysicsScene, public ::testing::WithParamInterface<RoundCase> {
+ protected:
+  void SetUp() override {
+    GameObject& ball = Make("Ball", Vec3(0, 0, 10));
+    ball.Node().SetLocalScale(Vec3(2));
+    ball.AddComponent<SphereCollider>();
+    GameObject& pipe = Make("Pipe", Vec3(0, 0, 20));
+    auto& c = pipe.AddComponent<CapsuleCollider>();
+    c.SetDirection(0);
+    c.SetHeight(3);
+  }
+};
+
+TEST_P(RoundShapes, AreHitExactlyOnTheirSurface) {
+  RaycastHit hit;
+  const bool found = Physics::Raycast(GetParam().origin, GetParam().direction, GetParam().maxDistance, kAllLayers, hit);
+  ASSERT_EQ(found, GetParam().expectedDistance >= 0) << GetParam().what;
+  if (!found) return;
+  EXPECT_NEAR(hit.distance, GetParam().expectedDistance, 1e-4f) << GetParam().what;
+  EXPECT_NEAR(Magnitude(hit.normal), 1.0f, 1e-5f);
+  EXPECT_LT(glm::dot(hit.normal, GetParam().direction), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundShapes,
+    ::testing::Values(RoundCase{"sphere, through its centre", {0, 0, 0}, {0, 0, 1}, 9.0f},
+                      RoundCase{"sphere, off centre", {0.6f, 0, 0}, {0, 0, 1}, 9.2f},
+                      RoundCase{"sphere, just beside it", {1.01f, 0, 0}, {0, 0, 1}, -1, 12},
+                      RoundCase{"sphere, from inside", {0, 0, 10}, {0, 0, 1}, -1, 5},
+                      RoundCase{"capsule, its side", {0.3f, 0, 15}, {0, 0, 1}, 4.5f},
+                      RoundCase{"capsule, a rounded end", {1.2f, 0, 15}, {0, 0, 1}, 5.0f - std::sqrt(0.21f)},
+                      RoundCase{"capsule, along its axis", {-10, 0, 20}, {1, 0, 0}, 8.5f},
+                      RoundCase{"capsule, past its end", {1.6f, 0, 15}, {0, 0, 1}, -1}));
+
 TEST_F(Queries, AHitTellsThePointNormalDistanceColliderBodyAndNode) {
   GameObject& crate = Make("Crate", Vec3(3, 0, 0));
   GameObject& part = Make("Part", Vec3(0, 1, 0), &crate.Node());
@@ -83,6 +127,13 @@ TEST_F(Queries, AHitTellsThePointNormalDistanceColliderBodyAndNode) {
   EXPECT_EQ(hit.collider, part.GetComponent<BoxCollider>());
   EXPECT_EQ(hit.rigidbody, &rb);
   EXPECT_EQ(hit.node, &part.Node());
+}
+
+TEST_F(Queries, ARayStartingInsideAColliderDoesNotHitIt) {
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 5), Vec3(0, 0, 1), 100, kAllLayers, hit));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 2), Vec3(0, 0, 1), 100, kAllLayers, hit, QueryTriggers::Collide));
+  EXPECT_EQ(hit.collider->Owner().Name(), "Wall");
 }
 
 TEST_F(Queries, TheDefaultMaskSkipsTheIgnoreRaycastLayer) {

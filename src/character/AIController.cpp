@@ -1,0 +1,99 @@
+#include "character/AIController.h"
+
+#include "character/CharacterController.h"
+#include "core/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/GameObject.h"
+
+namespace character {
+
+namespace {
+// Further apart than this, the agent is placed anew instead of dragged along.
+constexpr float kWarpDistance = 0.5f;
+
+platform::Transform* PlayerNode() {
+  core::GameManager* hub = core::GameManager::Instance();
+  if (!hub) return nullptr;
+  platform::Animator* player = hub->Player.Get();
+  return player ? &player->Node() : nullptr;
+}
+}  // namespace
+
+void AIController::OnFirstFrame() {
+  agent = Owner().GetComponentInChildren<platform::NavMeshAgent>();
+  character = GetComponent<CharacterController>();
+  if (platform::NavMeshAgent* a = agent.Get()) {
+    a->SetEnabled(true);
+    a->Node().SetParent(&Node(), true);
+    // The humanoid turns itself through its locomotion; the agent only steers.
+    a->updateRotation = false;
+    a->updatePosition = true;
+  } else {
+    platform::LogWarning("AIController needs a NavMeshAgent on a child node", Owner().Name());
+  }
+  m_Animator = GetComponent<platform::Animator>();
+  StartRoutine(FindPlayer());
+}
+
+platform::Routine AIController::FindPlayer() {
+  // Whatever the scene assigned gives way to the player once a hub with a player exists.
+  for (;;) {
+    if (platform::Transform* player = PlayerNode()) {
+      target = player;
+      co_return;
+    }
+    co_await platform::NextFrame{};
+  }
+}
+
+void AIController::SetTarget(platform::Transform* newTarget) { target = newTarget; }
+
+void AIController::SetTargetPlayer() {
+  // Without a hub or a player there is nobody to follow; the target stays.
+  if (platform::Transform* player = PlayerNode()) target = player;
+}
+
+void AIController::OnPhysicsStep() {
+  platform::NavMeshAgent* a = agent.Get();
+  if (!a) return;
+  const platform::Vec3 here = Node().Position();
+  platform::Transform& agentNode = a->Node();
+  if (platform::Distance(here, agentNode.Position()) > kWarpDistance) {
+    a->Warp(here);
+  } else {
+    agentNode.SetPosition(here);
+  }
+  Movement();
+}
+
+void AIController::Movement() {
+  platform::NavMeshAgent* a = agent.Get();
+  platform::Transform* to = target.Get();
+  if (!to || !a) {
+    Drive(platform::Vec3(0));
+    return;
+  }
+  a->isStopped = false;
+  a->SetDestination(to->Position());
+  a->stoppingDistance = StoppingDistance;
+  // The world velocity is the move; locomotion caps it at full input.
+  Drive(ReachDestination() ? platform::Vec3(0) : a->Velocity());
+}
+
+bool AIController::ReachDestination() {
+  const platform::NavMeshAgent* a = agent.Get();
+  if (!a) return false;
+  if (a->PathPending()) return false;
+  if (a->RemainingDistance() > a->stoppingDistance) return false;
+  if (a->HasPath() && platform::SqrMagnitude(a->Velocity()) != 0.0f) return false;
+  return a->PathStatus() == platform::NavPathStatus::Complete;
+}
+
+void AIController::Drive(platform::Vec3 move) {
+  lastMove_ = move;
+  if (CharacterController* c = character.Get()) c->Move(move, false);
+}
+
+}  // namespace character
