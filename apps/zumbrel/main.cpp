@@ -14,6 +14,9 @@
 #include "platform/log/Log.h"
 #include "data/SaveInfo.h"
 #include "game_types.h"
+#include "platform/camera/CameraAxis.h"
+#include "platform/input/Input.h"
+#include "ui/Autoplay.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -79,13 +82,19 @@ int RunHeadless(const app::Options& options, const platform::Registry& registry,
   config.seed = options.seed ? *options.seed
                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   platform::Engine engine(config);
+  // Orbit cameras read their input axes from the input layer.
+  platform::SetAxisReader(&platform::Input::GetAxisRaw);
   const std::string scene = options.scene.empty() ? "Splash" : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
   constexpr double kDt = 1.0 / 60.0;
   long long frames = 60 * 10;
   if (options.frames) frames = *options.frames;
   else if (options.seconds) frames = static_cast<long long>(std::llround(*options.seconds / kDt));
-  for (long long i = 0; i < frames; ++i) engine.Step(kDt);
+  ui::Autoplayer autoplayer;
+  for (long long i = 0; i < frames; ++i) {
+    engine.Step(kDt);
+    if (options.autoplay) autoplayer.Step();
+  }
   return 0;
 }
 

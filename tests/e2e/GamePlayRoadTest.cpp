@@ -1,0 +1,44 @@
+// The road of one mission, played headless on the shipped content: start,
+// completion, the next button, the reload behind the loading screen and the
+// next mission in its environment.
+#include <gtest/gtest.h>
+
+#include "data/PrefKeys.h"
+#include "platform/scene/SceneManager.h"
+#include "support/Testing.h"
+#include "ui/Autoplay.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+TEST(GamePlayRoad, TwoMissionsAndOneReloadThroughTheLoadingScreen) {
+  TestEngine t;
+  data::Activity.Set(1);
+  ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
+  ui::Autoplayer player;
+  bool sawSecondEnvironment = false;
+  for (int frame = 0; frame < 60 * 16 && t.log().Count("Mission 2 Activity Completed") == 0; ++frame) {
+    t.Frames(1);
+    player.Step();
+    if (t.log().Contains("Mission 2 Activity Start")) {
+      const Scene* active = t.engine().Scenes().Active();
+      sawSecondEnvironment |= active && active->Name() == "Town East";
+    }
+  }
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Start", "Mission 1 Activity Completed",
+                                                        "Autoplay presses Next", "Mission 2 Activity Start",
+                                                        "Mission 2 Activity Completed"}));
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
+  // Next after mission 1 stored mission 2 in environment 0 ("Town East").
+  EXPECT_EQ(data::Activity.Get(), 2);
+  EXPECT_EQ(data::EnironmentIndex.Get(), 0);
+  EXPECT_TRUE(sawSecondEnvironment);
+  ASSERT_EQ(t.engine().Scenes().Loaded().size(), 2u);
+  EXPECT_EQ(t.engine().Scenes().Loaded()[0]->Name(), "Game Play");
+  EXPECT_EQ(t.engine().Scenes().Active()->Name(), "Town East");
+  EXPECT_EQ(player.Presses(), 1);
+}
+
+}  // namespace
