@@ -3,12 +3,72 @@
 #include "character/CharacterController.h"
 #include "character/ControllerInputManager.h"
 #include "platform/content/Registry.h"
+// AI follower, footsteps and small character scripts.
+#include "character/AIControlTrack.h"
+#include "character/AIController.h"
+#include "character/RagDoll.h"
+#include "character/StepTrigger.h"
+#include "character/StepsManager.h"
+#include "character/m_AnimatorExitBool.h"
+#include "character/m_AnimatorSetBool.h"
+#include "character/poses.h"
+#include "platform/animation/StateBehaviour.h"
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/particles/ParticleSystem.h"
 
 namespace character {
 
 void register_types(platform::Registry& registry) {
   registry.Component<CharacterController>("CharacterController");
   registry.Component<ControllerInputManager>("ControllerInputManager").Field("CanControl", &ControllerInputManager::CanControl);
+
+  // AI follower, footsteps and small character scripts.
+  registry.Component<AIController>("AIController")
+      .Field("target", &AIController::target)
+      .Field("StoppingDistance", &AIController::StoppingDistance)
+      .Field("Debug", &AIController::Debug)
+      .Op("SetTarget", &AIController::SetTarget)
+      .Op("SetTargetPlayer", &AIController::SetTargetPlayer);
+  registry.Record<AIControlBehaviour>("AIControlBehaviour").Field("destinationSet", &AIControlBehaviour::destinationSet);
+  registry.Record<AIControlClip>("AIControlClip")
+      .Field("destination", &AIControlClip::destination)
+      .Field("template", &AIControlClip::template_);
+  registry.Record<AIControlTrack>("AIControlTrack").Field("clips", &AIControlTrack::clips);
+  registry.Enum<SoundType>("SoundType", {{"TwoDimensionSound", SoundType::TwoDimensionSound},
+                                         {"ThreeDimensionSound", SoundType::ThreeDimensionSound}});
+  registry.Component<StepsManager>("StepsManager")
+      .Field("Tracks", &StepsManager::Tracks)
+      .Field("Dust", &StepsManager::Dust)
+      .Field("WaterSplash", &StepsManager::WaterSplash)
+      .Field("StepsVolume", &StepsManager::StepsVolume)
+      .Field("waitforNextStep", &StepsManager::waitforNextStep)
+      .Field("DustParticles", &StepsManager::DustParticles)
+      .Field("GroundLayer", &StepsManager::GroundLayer)
+      .Field("WaterMask", &StepsManager::WaterMask)
+      .Field("Scale", &StepsManager::Scale)
+      .Field("clips", &StepsManager::clips)
+      .Field("WaterClips", &StepsManager::WaterClips)
+      .Field("trackOffset", &StepsManager::trackOffset)
+      .Field("waitrack", &StepsManager::waitrack)
+      .Field("active", &StepsManager::active)
+      .Op("EnableSteps", &StepsManager::EnableSteps);
+  registry.Component<StepTrigger>("StepTrigger")
+      .Field("m_SoundType", &StepTrigger::m_SoundType)
+      .Field("_StepsManager", &StepTrigger::_StepsManager)
+      .Field("StepAudio", &StepTrigger::StepAudio)
+      .Field("Wait", &StepTrigger::Wait)
+      .Field("hastrack", &StepTrigger::hastrack)
+      .Field("waitrack", &StepTrigger::waitrack);
+  registry.Component<poses>("poses").Field("pose", &poses::pose);
+  registry.Component<RagDoll>("RagDoll").Field("time", &RagDoll::time).Field("counter", &RagDoll::counter);
+  platform::StateBehaviourRegistry& states = platform::StateBehaviourTypes(registry);
+  states.Add<m_AnimatorSetBool>("m_AnimatorSetBool")
+      .Field("BoolString", &m_AnimatorSetBool::BoolString)
+      .Field("BoolEnterValue", &m_AnimatorSetBool::BoolEnterValue)
+      .Field("BoolUpdate", &m_AnimatorSetBool::BoolUpdate)
+      .Field("BoolExitValue", &m_AnimatorSetBool::BoolExitValue);
+  states.Add<m_AnimatorExitBool>("m_AnimatorExitBool").Field("BoolString", &m_AnimatorExitBool::BoolString);
 }
 
 }  // namespace character

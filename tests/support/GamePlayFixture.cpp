@@ -18,18 +18,23 @@ std::string GamePlayScene(const std::string& missions, const std::string& activi
           "MissionFailedPanel": "@/HUD/Failed", "Loading": "@/HUD/Loading",
           "LoadingSlider": "@/HUD/Loading/Bar#Slider", "LoadingText": "@/HUD/Loading/Percent#RichText",
           "Pausepanel": "@/HUD/Pause" } },
+      { "type": "ManagerRefrences" },
       { "type": "ActivityManager", "fields": { "Activity": )" +
          activityEntries + R"( } })" + extraManagers + R"( ] },
   { "name": "Player", "tag": "Player", "components": [
       { "type": "Animator" }, { "type": "CharacterController" }, { "type": "ControllerInputManager" },
       { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ] },
   { "name": "Car", "active": false }, { "name": "Van", "active": false },
-  { "name": "Player Cam" }, { "name": "Car Cam", "active": false },
-  { "name": "HUD", "children": [
+  { "name": "Player Cam", "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
+  { "name": "Car Cam", "active": false, "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
+  { "name": "HUD", "components": [ { "type": "HudMarkerSystem" } ], "children": [
       { "name": "Player Controls", "components": [ { "type": "CanvasGroup" } ] },
       { "name": "Car Controls", "active": false, "components": [ { "type": "CanvasGroup" } ] },
       { "name": "Markers", "components": [ { "type": "CanvasGroup", "fields": { "alpha": 0.5 } } ] },
-      { "name": "Mission Panel", "children": [
+      { "name": "Mission Panel", "components": [ { "type": "TweenAnimation", "fields": { "tweens": [
+          { "id": "Positive", "kind": "Scale", "from": [0, 0, 0, 0], "to": [1, 1, 1, 0], "duration": 0.5, "autoplay": false },
+          { "id": "Negative", "kind": "Scale", "from": [1, 1, 1, 0], "to": [0, 0, 0, 0], "duration": 0.5, "autoplay": false } ] } } ],
+        "children": [
           { "name": "Brief", "components": [ { "type": "Text" } ] },
           { "name": "Brief 2", "components": [ { "type": "Text" } ] } ] },
       { "name": "Info", "components": [ { "type": "Button" } ] },

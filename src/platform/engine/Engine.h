@@ -42,6 +42,8 @@ class Service {
   virtual void OnRender() {}
   // A scene has become live (all created/enabled moments ran).
   virtual void OnSceneLoaded(Scene&) {}
+  // A scene is about to go: its objects still exist.
+  virtual void OnSceneUnloading(Scene&) {}
   // Services run each phase in this order, lowest first (ties: creation
   // order); the camera rig must follow the physics world in a step, say.
   virtual int Order() const { return 0; }

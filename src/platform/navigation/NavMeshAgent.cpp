@@ -54,6 +54,8 @@ struct NavMeshAgent::Motion {
   Motion() { corridor.init(nav_detail::kMaxPathPolys); }
 
   Vec3 Corner(int i) const { return {corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]}; }
+  Vec3 Pos() const { return {corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2]}; }
+  Vec3 Target() const { return {corridor.getTarget()[0], corridor.getTarget()[1], corridor.getTarget()[2]}; }
   bool LastCornerIsEnd() const {
     return cornerCount > 0 && (cornerFlags[cornerCount - 1] & DT_STRAIGHTPATH_END) != 0;
   }
@@ -71,8 +73,7 @@ struct NavMeshAgent::Motion {
       from = Corner(i);
     }
     if (cornerCount == kMaxCorners && !LastCornerIsEnd()) {
-      const float* t = corridor.getTarget();
-      remaining += Distance(from, Vec3(t[0], t[1], t[2]));
+      remaining += Distance(from, Target());
     }
   }
 
@@ -197,8 +198,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   if (m.hasPath && !m.pending && m.status == NavPathStatus::Complete &&
       FlatDistance(snapped, m.destination) <= std::max(radius, 0.25f) &&
       m.corridor.moveTargetPosition(F(snapped), d.query, &m.filter)) {
-    const float* t = m.corridor.getTarget();
-    if (m.corridor.getLastPoly() == ref && FlatDistance(Vec3(t[0], t[1], t[2]), snapped) < 1e-3f) {
+    if (m.corridor.getLastPoly() == ref && FlatDistance(m.Target(), snapped) < 1e-3f) {
       m.requested = target;
       m.destination = snapped;
       m.UpdateCorners(d);
@@ -223,8 +223,7 @@ void NavMeshAgent::ComputePath() {
   nav_detail::DetourMesh& d = service_->Mesh().Detour();
   m.pending = false;
   m.cornersDirty = true;
-  const float* p = m.corridor.getPos();
-  const Vec3 start(p[0], p[1], p[2]);
+  const Vec3 start = m.Pos();
   const dtPolyRef startRef = m.corridor.getFirstPoly();
   Vec3 end = m.destination;
   Vec3 snapped = end;
@@ -259,8 +258,7 @@ void NavMeshAgent::SetNextPosition(Vec3 p) {
   if (!IsOnNavMesh()) return;
   Motion& m = *motion_;
   m.corridor.movePosition(F(p), service_->Mesh().Detour().query, &m.filter);
-  const float* q = m.corridor.getPos();
-  m.position = Vec3(q[0], q[1], q[2]);
+  m.position = m.Pos();
   m.UpdateCorners(service_->Mesh().Detour());
 }
 
@@ -273,8 +271,7 @@ void NavMeshAgent::FollowNode() {
   if (node == m.nodeAfterWrite) return;
   nav_detail::DetourMesh& d = service_->Mesh().Detour();
   m.corridor.movePosition(F(node), d.query, &m.filter);
-  const float* q = m.corridor.getPos();
-  const Vec3 got(q[0], q[1], q[2]);
+  const Vec3 got = m.Pos();
   if (FlatDistance(got, node) > std::max(radius, kMinRelocateDistance)) {
     const bool replan = m.hasDestination;
     Place(node);
@@ -320,8 +317,7 @@ void NavMeshAgent::Step(float dt) {
       arrived = true;
     }
     m.corridor.movePosition(F(next), d.query, &m.filter);
-    const float* q = m.corridor.getPos();
-    m.position = Vec3(q[0], q[1], q[2]);
+    m.position = m.Pos();
     if (arrived) m.velocity = Vec3(0);
     m.UpdateCorners(d);
   }

@@ -26,12 +26,6 @@ struct QueryFilter {
     return e && mask.Contains(e->collider->Owner().Layer()) &&
            (triggers == QueryTriggers::Collide || !e->collider->IsTrigger());
   }
-  // Objects standing for one collider are decided here; a body's compound part by part.
-  bool AcceptsObject(const btCollisionObject* o) const {
-    const ObjectTag* tag = TagOf(o);
-    if (!tag) return false;
-    return tag->collider ? Accepts(tag->collider) : tag->body != nullptr;
-  }
   static ColliderEntry* Part(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
     const ObjectTag* tag = TagOf(o);
     if (!tag) return nullptr;
@@ -136,6 +130,108 @@ bool RayCapsule(const btVector3& p, const btVector3& d, btScalar r, btScalar hal
   return found;
 }
 
+// A sphere of radius `reach` swept along the segment against a box: the ray
+// against the box rounded by `reach`, that is against the union of the box
+// grown along each axis and the twelve edges grown into capsules.
+bool SweepBox(const btVector3& p, const btVector3& d, const btVector3& half, btScalar reach, btScalar& s,
+              btVector3& normal) {
+  const btVector3 nearest(std::clamp(p.x(), -half.x(), half.x()), std::clamp(p.y(), -half.y(), half.y()),
+                          std::clamp(p.z(), -half.z(), half.z()));
+  if ((p - nearest).length2() <= reach * reach) return false;
+  btScalar best = 2;
+  btScalar t;
+  btVector3 n;
+  // The box grown by `reach` on every axis holds the rounded box. Entering it
+  // through the middle of a face is entering the rounded box there.
+  const btVector3 outer = half + btVector3(reach, reach, reach);
+  if (!RayBox(p, d, outer, t, n)) return false;
+  const btVector3 at = p + d * t;
+  int outside = 0;
+  for (int i = 0; i < 3; ++i) outside += std::abs(at[i]) > half[i] && n[i] == 0;
+  if (outside == 0) {
+    s = t;
+    normal = n;
+    return true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    btVector3 grown = half;
+    grown[i] += reach;
+    if (RayBox(p, d, grown, t, n) && t < best) {
+      best = t;
+      normal = n;
+    }
+  }
+  for (int a = 0; a < 3; ++a) {
+    const int b = (a + 1) % 3;
+    const int c = (a + 2) % 3;
+    for (btScalar sb : {-1.0f, 1.0f})
+      for (btScalar sc : {-1.0f, 1.0f}) {
+        btVector3 edge(0, 0, 0);
+        edge[b] = sb * half[b];
+        edge[c] = sc * half[c];
+        if (RayCapsule(p - edge, d, reach, half[a], a, t, n) && t < best) {
+          best = t;
+          normal = n;
+        }
+      }
+  }
+  if (best > 1) return false;
+  s = best;
+  return true;
+}
+
+enum class ShapeTest { Miss, Hit, ForBullet };
+
+// A sphere of radius `reach` (0: a ray) moved from `from` to `to` against one
+// shape placed at `t`; the normal is in world space.
+ShapeTest SweepShape(const btCollisionShape* shape, const btTransform& t, const btVector3& from, const btVector3& to,
+                     btScalar reach, btScalar& s, btVector3& normal) {
+  const btVector3 p = t.invXform(from);
+  const btVector3 d = t.getBasis().transpose() * (to - from);
+  btVector3 n;
+  bool hit = false;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      hit = reach > 0 ? SweepBox(p, d, half, reach, s, n) : RayBox(p, d, half, s, n);
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      hit = RaySphere(p, d, static_cast<const btSphereShape*>(shape)->getRadius() + reach, s, n);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* c = static_cast<const btCapsuleShape*>(shape);
+      hit = RayCapsule(p, d, c->getRadius() + reach, c->getHalfHeight(), c->getUpAxis(), s, n);
+      break;
+    }
+    case EMPTY_SHAPE_PROXYTYPE:
+      return ShapeTest::Miss;
+    default:
+      return ShapeTest::ForBullet;
+  }
+  if (!hit) return ShapeTest::Miss;
+  normal = t.getBasis() * n;
+  return ShapeTest::Hit;
+}
+
+// The parts of a candidate object, each with its world placement; false stops.
+template <class F>
+void ForEachPart(const btCollisionObject* o, const ObjectTag& tag, F&& f) {
+  if (tag.collider) {
+    f(tag.collider, o->getWorldTransform());
+    return;
+  }
+  const BodyEntry* b = tag.body;
+  if (!b) return;
+  if (b->single) {
+    f(b->children[0], o->getWorldTransform());
+    return;
+  }
+  if (!b->compound) return;
+  for (std::size_t i = 0; i < b->children.size(); ++i)
+    f(b->children[i], o->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)));
+}
+
 // Ray queries test box, sphere and capsule colliders themselves (exact, and
 // far cheaper than Bullet's convex cast) when Bullet offers them as
 // candidates; other shapes go on to Bullet. Bullet asks through a const
@@ -150,58 +246,23 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 
   virtual void Report(ColliderEntry* e, const btCollisionObject* o, btScalar fraction, const btVector3& normal) const = 0;
 
-  // True when the part was decided here (hit or not).
-  bool TestPart(ColliderEntry* e, const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t) const {
-    const btVector3 p = t.invXform(from);
-    const btVector3 d = t.getBasis().transpose() * (to - from);
-    btScalar s = 0;
-    btVector3 n;
-    bool hit = false;
-    switch (shape->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE:
-        hit = RayBox(p, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), s, n);
-        break;
-      case SPHERE_SHAPE_PROXYTYPE:
-        hit = RaySphere(p, d, static_cast<const btSphereShape*>(shape)->getRadius(), s, n);
-        break;
-      case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto* c = static_cast<const btCapsuleShape*>(shape);
-        hit = RayCapsule(p, d, c->getRadius(), c->getHalfHeight(), c->getUpAxis(), s, n);
-        break;
-      }
-      case EMPTY_SHAPE_PROXYTYPE:
-        return true;
-      default:
-        return false;
-    }
-    if (hit) Report(e, o, s, t.getBasis() * n);
-    return true;
-  }
-
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const ObjectTag* tag = TagOf(o);
     if (!tag) return false;
-    if (tag->collider) {
-      if (!filter.Accepts(tag->collider)) return false;
-      return !TestPart(tag->collider, o, tag->collider->shape->shape.get(), o->getWorldTransform());
-    }
-    const BodyEntry* b = tag->body;
-    if (!b) return false;
-    if (b->single) {
-      ColliderEntry* e = b->children[0];
-      return filter.Accepts(e) && !TestPart(e, o, e->shape->shape.get(), o->getWorldTransform());
-    }
-    if (!b->compound) return false;
-    // A part Bullet must test makes it test the whole compound; parts decided
+    // A part Bullet must test makes it test the whole object; parts decided
     // here then report twice, at the same distance.
     bool bulletNeeded = false;
-    for (std::size_t i = 0; i < b->children.size(); ++i) {
-      ColliderEntry* e = b->children[i];
-      if (!filter.Accepts(e)) continue;
-      const btTransform t = o->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i));
-      if (!TestPart(e, o, e->shape->shape.get(), t)) bulletNeeded = true;
-    }
+    ForEachPart(o, *tag, [&](ColliderEntry* e, const btTransform& t) {
+      if (!filter.Accepts(e)) return;
+      btScalar f;
+      btVector3 n;
+      switch (SweepShape(e->shape->shape.get(), t, from, to, 0, f, n)) {
+        case ShapeTest::Hit: Report(e, o, f, n); break;
+        case ShapeTest::Miss: break;
+        case ShapeTest::ForBullet: bulletNeeded = true; break;
+      }
+    });
     return bulletNeeded;
   }
 
@@ -241,25 +302,49 @@ struct AllRays : RayQuery {
   }
 };
 
+// Like the rays: box, sphere and capsule colliders are swept against here,
+// the rest by Bullet.
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   QueryFilter filter;
-  ColliderEntry* hit = nullptr;
-  btVector3 normal{0, 0, 0};
-  btVector3 point{0, 0, 0};
+  btVector3 from{0, 0, 0};
+  btVector3 to{0, 0, 0};
+  btScalar radius = 0;
+  mutable ColliderEntry* hit = nullptr;
+  mutable btVector3 normal{0, 0, 0};
+  mutable btVector3 point{0, 0, 0};
+
+  void Report(ColliderEntry* e, btScalar f, const btVector3& n, const btVector3& at) const {
+    if (f >= m_closestHitFraction) return;
+    const_cast<ClosestSweep*>(this)->m_closestHitFraction = f;
+    hit = e;
+    normal = n;
+    point = at;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return false;
+    bool bulletNeeded = false;
+    ForEachPart(o, *tag, [&](ColliderEntry* e, const btTransform& t) {
+      if (!filter.Accepts(e)) return;
+      btScalar f;
+      btVector3 n;
+      switch (SweepShape(e->shape->shape.get(), t, from, to, radius, f, n)) {
+        case ShapeTest::Hit: Report(e, f, n, from.lerp(to, f) - n * radius); break;
+        case ShapeTest::Miss: break;
+        case ShapeTest::ForBullet: bulletNeeded = true; break;
+      }
+    });
+    return bulletNeeded;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     ColliderEntry* e = QueryFilter::Part(r.m_hitCollisionObject, r.m_localShapeInfo);
     // A collider already overlapping the sphere where it starts is not in its way.
-    if (!filter.Accepts(e) || r.m_hitFraction <= 0 || r.m_hitFraction >= m_closestHitFraction)
-      return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    hit = e;
-    normal = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
-    point = r.m_hitPointLocal;  // Bullet reports sweep points in world space
-    return r.m_hitFraction;
+    if (!filter.Accepts(e) || r.m_hitFraction <= 0) return m_closestHitFraction;
+    // Bullet reports sweep points in world space.
+    Report(e, r.m_hitFraction, WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld), r.m_hitPointLocal);
+    return m_closestHitFraction;
   }
 };
 
@@ -296,6 +381,27 @@ struct TriangleNear : btTriangleCallback {
 // Whether a sphere overlaps one collider's shape placed at `t`. Bullet's
 // contact test would build collision algorithms on the heap for every call.
 bool SphereTouches(const btCollisionShape& shape, const btTransform& t, const btVector3& center, btScalar radius) {
+  const btVector3 p = t.invXform(center);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      const btVector3 q(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()), std::clamp(p.z(), -h.z(), h.z()));
+      return (p - q).length2() < radius * radius;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius() + radius;
+      return p.length2() < r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btCapsuleShape&>(shape);
+      btVector3 q(0, 0, 0);
+      q[c.getUpAxis()] = std::clamp(p[c.getUpAxis()], -c.getHalfHeight(), c.getHalfHeight());
+      const btScalar r = c.getRadius() + radius;
+      return (p - q).length2() < r * r;
+    }
+    default:
+      break;
+  }
   if (shape.isConvex()) {
     btGjkEpaSolver2::sResults results;
     return btGjkEpaSolver2::SignedDistance(center, radius, static_cast<const btConvexShape*>(&shape), t, results) < 0;
@@ -416,8 +522,11 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   btSphereShape sphere(radius);
   ClosestSweep cb;
   cb.filter = {mask, triggers};
-  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * length));
+  cb.from = ToBt(origin);
+  cb.to = ToBt(origin + direction * length);
+  cb.radius = radius;
+  const btTransform from(btQuaternion::getIdentity(), cb.from);
+  const btTransform to(btQuaternion::getIdentity(), cb.to);
   w.world.convexSweepTest(&sphere, from, to, cb);
   if (!cb.hit) return false;
   Fill(hit, *cb.hit, ToVec(cb.point), cb.normal, cb.m_closestHitFraction * length);
@@ -438,6 +547,10 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::
   for (const auto& owned : w.colliders) {
     const ColliderEntry& e = *owned;
     if (!e.shape || !filter.Accepts(&e)) continue;
+    // The object's box in the broadphase first: it is already there.
+    const btCollisionObject* object = e.inCompound ? (e.body ? e.body->body.get() : nullptr) : e.object.get();
+    const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
+    if (!proxy || !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, c - reach, c + reach)) continue;
     btTransform t;
     if (e.inCompound && e.body && e.body->inWorld && e.body->single)
       t = e.body->body->getWorldTransform();

@@ -85,6 +85,7 @@ bool SceneManager::UnloadAsync(std::string_view name) {
 }
 
 void SceneManager::Unload(Scene& s) {
+  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneUnloading(s);
   auto roots = s.Roots();
   for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
   for (auto it = loaded_.begin(); it != loaded_.end(); ++it)

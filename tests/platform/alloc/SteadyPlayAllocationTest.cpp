@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/demo/HubDemo.h"
+#include "platform/prefs/Prefs.h"
 #include "support/Testing.h"
 
 namespace {
@@ -57,6 +58,25 @@ TEST(SteadyPlay, SixHundredFramesAllocateNothing) {
   // The frames did real work: the clocks fired and the tickers ran.
   EXPECT_GT(t.Object("Fast Clock").GetComponent<core::DemoTimer>()->Fired, 150);
   EXPECT_GT(t.Object("Ticker B").GetComponent<core::DemoTicker>()->Ticks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SteadyPlay, ARunningMissionAllocatesNothingPerFrame) {
+  testing_support::TestEngine t;
+  platform::prefs::SetInt("Activity", 5);  // a mission that waits a few seconds before completing
+  ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
+  t.Frames(90);  // the environment is in, the mission's start events have run
+  g_allocations = 0;
+  g_counting = true;
+  t.Frames(120);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(t.engine().Scenes().Loaded().size(), 2u);
+  EXPECT_TRUE(t.log().Contains("Mission 5 Activity Start"));
+  EXPECT_FALSE(t.log().Contains("Mission 5 Activity Completed"));
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Engine&, GameObject&, GameObject& v) { v.GetComponent<BoxCollider>()->SetEnabled(false); }, kBoth},
         Leaving{"volume deactivated", [](Engine&, GameObject&, GameObject& v) { v.SetActive(false); },
                 {"Ball<TL:Volume"}},
-        Leaving{"volume destroyed", [](Engine& e, GameObject&, GameObject& v) { e.DestroyImmediate(v); }, kBoth}));
+        Leaving{"volume destroyed", [](Engine& e, GameObject&, GameObject& v) { e.DestroyImmediate(v); }, kBoth}),
+    [](const auto& info) { return physics_test::TestName(info.param.how); });
 
 TEST_F(Triggers, ReenablingACollidersThatIsStillInsideEntersAgain) {
   GameObject& ball = Ball("Ball", Vec3(0, 0, 0));

@@ -136,12 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.t.Load(R"({ "scene": "Next", "objects": [ { "name": "Ground", "components": [
                        { "type": "BoxCollider", "fields": { "size": [50, 1, 50] } } ] } ] })");
                  }}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+    [](const auto& info) { return physics_test::TestName(info.param.name); });
 
 TEST_F(Lifetimes, AStaticColliderMovedUnderABodyMovesWithIt) {
   GameObject& rock = Make("Rock", Vec3(-10, 5, 0));

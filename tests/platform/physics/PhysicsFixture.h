@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ class MomentLog : public Behaviour {
     return n;
   }
 };
+
+// A readable test name from a case description.
+inline std::string TestName(std::string text) {
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return text;
+}
 
 struct PhysicsScene : ::testing::Test {
   testing_support::TestEngine t;

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"a zero direction", {0, 0, 0}, 100, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0},
         RayCase{"a zero distance", {0, -1, 0}, 0, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0},
         RayCase{"a negative distance", {0, -1, 0}, -5, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0},
-        RayCase{"up into nothing", {0, 1, 0}, kInfinity, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0}));
+        RayCase{"up into nothing", {0, 1, 0}, kInfinity, 0xFFFFFFFFu, QueryTriggers::Collide, "", 0}),
+    [](const auto& info) { return physics_test::TestName(info.param.what); });
 
 struct RoundCase {
   const char* what;
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"capsule, its side", {0.3f, 0, 15}, {0, 0, 1}, 4.5f},
                       RoundCase{"capsule, a rounded end", {1.2f, 0, 15}, {0, 0, 1}, 5.0f - std::sqrt(0.21f)},
                       RoundCase{"capsule, along its axis", {-10, 0, 20}, {1, 0, 0}, 8.5f},
-                      RoundCase{"capsule, past its end", {1.6f, 0, 15}, {0, 0, 1}, -1}));
+                      RoundCase{"capsule, past its end", {1.6f, 0, 15}, {0, 0, 1}, -1}),
+    [](const auto& info) { return physics_test::TestName(info.param.what); });
 
 TEST_F(Queries, AHitTellsThePointNormalDistanceColliderBodyAndNode) {
   GameObject& crate = Make("Crate", Vec3(3, 0, 0));
@@ -185,7 +187,24 @@ TEST_F(Queries, SphereCastStopsWhereTheSphereFirstTouches) {
   EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
   // A sphere passing beside the wall (it is 1 wide) finds nothing; one grazing it does.
   EXPECT_FALSE(Physics::SphereCast(Vec3(1.1f, 0, 0), 0.5f, Vec3(0, 0, 1), 100, kAllLayers, hit));
-  EXPECT_TRUE(Physics::SphereCast(Vec3(0.9f, 0, 0), 0.5f, Vec3(0, 0, 1), 100, kAllLayers, hit));
+  // Grazing the wall's vertical edge at x = 0.5, z = 4.5: the sphere stops 0.3 short of it along z.
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0.9f, 0, 0), 0.5f, Vec3(0, 0, 1), 100, kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 4.2f, 1e-4f);
+  EXPECT_NEAR(hit.point.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, 0.8f, 1e-4f);
+  // Down onto the ground, and onto a sphere on the way.
+  ASSERT_TRUE(Physics::SphereCast(Vec3(3, 0, 0), 0.25f, Vec3(0, -1, 0), 100, kAllLayers, hit));
+  EXPECT_EQ(hit.collider->Owner().Name(), "Ground");
+  EXPECT_NEAR(hit.distance, 1.25f, 1e-4f);
+  GameObject& ball = Make("Ball", Vec3(3, -1, 0));
+  ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+  ASSERT_TRUE(Physics::SphereCast(Vec3(3, 0, 0), 0.25f, Vec3(0, -1, 0), 100, kAllLayers, hit));
+  EXPECT_EQ(hit.collider->Owner().Name(), "Ball");
+  EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);
+  EXPECT_NEAR(hit.point.y, -0.75f, 1e-4f);
+  // A sphere starting inside a collider does not see it.
+  EXPECT_FALSE(Physics::SphereCast(Vec3(3, -1, 0), 0.1f, Vec3(0, 0, 1), 2, kAllLayers, hit));
   EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0), 100, kAllLayers, hit));
 }
 

@@ -57,12 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                   child.Node().SetLocalPosition(Vec3(0, -0.5f, 0));
                   child.AddComponent<BoxCollider>();
                 }}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+    [](const auto& info) { return physics_test::TestName(info.param.name); });
 
 TEST_F(PhysicsScene, AFreeBodyFallsWithGravityAndOnlyWhenItsSwitchIsOn) {
   GameObject& a = Make("A", Vec3(0, 10, 0));

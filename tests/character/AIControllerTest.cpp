@@ -1,0 +1,288 @@
+// The AI follower on a small navigation scene (a floor with a block between
+// the follower and the player), and the cutscene navigation track's mixer.
+#include "character/AIController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "character/AIControlClip.h"
+#include "character/AIControlMixerBehaviour.h"
+#include "character/AIControlTrack.h"
+#include "character/CharacterController.h"
+#include "core/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/Clock.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "support/Testing.h"
+
+namespace {
+
+using character::AIController;
+using nlohmann::json;
+using platform::Vec3;
+using testing_support::TestEngine;
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+json V(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+// Runs after the follower in every physics step, before the agents move:
+// what the follower left behind for the navigation step.
+class AfterFollower : public platform::Behaviour {
+ public:
+  AIController* follower = nullptr;
+  bool pending = false;
+  bool reached = false;
+  Vec3 agentAt{0};
+  Vec3 velocity{0};
+  void OnPhysicsStep() override {
+    platform::NavMeshAgent& agent = *follower->agent;
+    pending = agent.PathPending();
+    reached = follower->ReachDestination();
+    agentAt = agent.NextPosition();
+    velocity = agent.Velocity();
+  }
+};
+
+struct FollowerScene : ::testing::Test {
+  TestEngine t;
+  AIController* follower = nullptr;
+  platform::NavMeshAgent* agent = nullptr;
+
+  struct Options {
+    Vec3 follower{-6, 0, 0};
+    Vec3 marker{-6, 0, 5};
+    bool hub = true;
+    float stoppingDistance = 2;
+  };
+
+  static json Obj(const std::string& name, Vec3 at, json components, json children = json::array()) {
+    return {{"name", name}, {"position", V(at)}, {"components", components}, {"children", children}};
+  }
+  static json Block(const std::string& name, Vec3 at, Vec3 size) {
+    return Obj(name, at,
+               {{{"type", "NavigationStatic"}, {"fields", {{"boxes", {{{"center", V(Vec3(0))}, {"size", V(size)}}}}}}},
+                {{"type", "BoxCollider"}, {"fields", {{"size", V(size)}}}}});
+  }
+
+  void Load(const Options& o) {
+    json objects = json::array();
+    objects.push_back(Block("Floor", {0, -0.5f, 0}, {24, 1, 24}));
+    objects.push_back(Block("Block", {0, 1, 0}, {4, 2, 4}));
+    objects.push_back(Obj("Marks", {0, 0, 0}, json::array(), {Obj("Door", o.marker, json::array())}));
+    objects.push_back(Obj("Player", {6, 0, 0}, {{{"type", "Animator"}, {"fields", {{"controller", "humanoid"}}}}}));
+    if (o.hub)
+      objects.push_back(Obj("Hub", {0, 0, 0}, {{{"type", "GameManager"}, {"fields", {{"Player", "@/Player#Animator"}}}}}));
+    // The agent starts switched off and two levels down; start-up enables it and lifts it.
+    json agentObject = Obj("Agent", {0, 0, 0},
+                     {{{"type", "NavMeshAgent"}, {"enabled", false}, {"fields", {{"speed", 3.5}, {"acceleration", 8}}}}});
+    objects.push_back(Obj("Follower", o.follower,
+                          {{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
+                           {{"type", "Animator"}, {"fields", {{"controller", "humanoid"}}}},
+                           {{"type", "CharacterController"}},
+                           {{"type", "AIController"},
+                            {"fields", {{"target", "@/Marks/Door"}, {"StoppingDistance", o.stoppingDistance}}}}},
+                          {Obj("Model", {0, 0, 0}, json::array(), {agentObject})}));
+    t.Load(json{{"scene", "Follower Test"}, {"objects", objects}}.dump());
+    follower = t.Object("Follower").GetComponent<AIController>();
+    agent = t.Object("Follower/Model/Agent").GetComponent<platform::NavMeshAgent>();
+  }
+  void Steps(int n) { t.Frames(n, platform::Clock::kFixedStep); }
+  AfterFollower& Probe() {
+    auto& probe = t.Object("Follower").AddComponent<AfterFollower>();
+    probe.follower = follower;
+    return probe;
+  }
+  platform::Transform& Node(const std::string& path) { return t.Object(path).Node(); }
+};
+
+TEST_F(FollowerScene, StartUpLiftsAndEnablesTheAgentAndFollowsThePlayer) {
+  Load({});
+  const Vec3 agentWasAt = agent->Node().Position();
+  t.Frames(1);  // shorter than a physics step: only start-up ran
+  EXPECT_TRUE(agent->Enabled());
+  EXPECT_EQ(agent->Node().Parent(), &follower->Node());
+  EXPECT_EQ(agent->Node().Position(), agentWasAt);
+  EXPECT_FALSE(agent->updateRotation);
+  EXPECT_TRUE(agent->updatePosition);
+  EXPECT_EQ(follower->agent.Get(), agent);
+  EXPECT_EQ(follower->character.Get(), t.Object("Follower").GetComponent<character::CharacterController>());
+  EXPECT_EQ(follower->m_Animator.Get(), t.Object("Follower").GetComponent<platform::Animator>());
+  EXPECT_EQ(follower->target.Get(), &Node("Player")) << "the scene's target gives way to the player";
+}
+
+TEST_F(FollowerScene, WithoutAHubTheSceneTargetStaysUntilAHubWithAPlayerAppears) {
+  Load({.hub = false});
+  t.Frames(10);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+
+  platform::GameObject& hubObject = t.engine().CreateObject("Hub");
+  auto& hub = hubObject.AddComponent<core::GameManager>();
+  t.Frames(3);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door")) << "a hub without a player names nobody";
+
+  hub.Player = t.Object("Player").GetComponent<platform::Animator>();
+  t.Frames(1);
+  EXPECT_EQ(follower->target.Get(), &Node("Player"));
+
+  // Found once: later targets are only changed by calls.
+  follower->SetTarget(&Node("Marks/Door"));
+  t.Frames(5);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+  follower->SetTargetPlayer();
+  EXPECT_EQ(follower->target.Get(), &Node("Player"));
+}
+
+TEST_F(FollowerScene, ATargetWithinTheStoppingDistanceIsReachedWithZeroMoves) {
+  Load({.follower = {-6, 0, 0}, .marker = {-6, 0, 1.5f}, .hub = false});
+  AfterFollower& probe = Probe();
+  Steps(1);
+  EXPECT_TRUE(probe.pending);
+  EXPECT_FALSE(probe.reached) << "not while the path is pending";
+  EXPECT_EQ(follower->LastMove(), Vec3(0));
+  Steps(1);
+  EXPECT_FALSE(probe.pending);
+  EXPECT_TRUE(probe.reached);
+  EXPECT_EQ(agent->PathStatus(), platform::NavPathStatus::Complete);
+  EXPECT_EQ(follower->LastMove(), Vec3(0));
+  Steps(20);
+  EXPECT_TRUE(probe.reached);
+  EXPECT_EQ(follower->LastMove(), Vec3(0));
+}
+
+TEST_F(FollowerScene, AFarTargetHandsTheAgentsVelocityToTheCharacterAroundTheBlock) {
+  Load({});
+  AfterFollower& probe = Probe();
+  Steps(30);
+  EXPECT_FALSE(probe.reached);
+  const Vec3 move = follower->LastMove();
+  EXPECT_EQ(move, probe.velocity) << "the agent's world velocity is the move, unscaled";
+  EXPECT_EQ(move.y, 0);
+  EXPECT_GT(platform::Magnitude(move), 1.0f) << "faster than 1 unit/s: the character runs";
+  // The block stands on the straight line to the player: the way goes round a corner.
+  EXPECT_GT(std::abs(move.z), 0.3f * platform::Magnitude(move));
+}
+
+TEST_F(FollowerScene, WithoutATargetTheCharacterStandsStill) {
+  Load({});
+  Steps(30);
+  ASSERT_NE(follower->LastMove(), Vec3(0));
+  follower->SetTarget(nullptr);
+  Steps(1);
+  EXPECT_EQ(follower->LastMove(), Vec3(0));
+}
+
+// The humanoid is knocked `offset` units away from its agent along x.
+struct Push {
+  float offset;
+  bool warped;
+};
+
+class FollowerPush : public FollowerScene, public ::testing::WithParamInterface<Push> {};
+
+TEST_P(FollowerPush, TheAgentIsPutBackOnTheHumanoidInTheNextStep) {
+  const Push push = GetParam();
+  Load({});
+  Steps(10);
+  ASSERT_TRUE(agent->HasPath());
+  AfterFollower& probe = Probe();
+
+  platform::Transform& root = Node("Follower");
+  const Vec3 agentAt = agent->Node().Position();
+  root.SetPosition(root.Position() + Vec3(push.offset, 0, 0));
+  agent->Node().SetPosition(agentAt);  // only the humanoid moved
+  Steps(1);
+
+  if (push.warped) {
+    EXPECT_LT(FlatDistance(probe.agentAt, root.Position()), 0.05f) << "placed at once";
+    EXPECT_TRUE(probe.pending) << "a warp drops the path; the next destination plans anew";
+  } else {
+    EXPECT_NEAR(FlatDistance(probe.agentAt, root.Position()), push.offset, 0.1f) << "dragged by its node instead";
+    EXPECT_FALSE(probe.pending);
+  }
+  EXPECT_LT(FlatDistance(agent->NextPosition(), root.Position()), 0.1f);
+  EXPECT_LT(FlatDistance(agent->Node().Position(), root.Position()), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, FollowerPush, ::testing::Values(Push{0.4f, false}, Push{0.6f, true}));
+
+// ---- Cutscene navigation track -----------------------------------------------
+
+struct NavigationTrack : FollowerScene {
+  character::AIControlTrack track;
+  character::AIControlMixerBehaviour mixer = track.CreateTrackMixer();
+  character::AIControlBehaviour clip;
+
+  void SetUp() override {
+    Load({});
+    t.Frames(1);
+    clip.destination = &Node("Marks/Door");
+  }
+  void Frame(float weight, platform::Object* bound = nullptr) {
+    const character::AIControlInput inputs[] = {{0.9f, nullptr}, {weight, &clip}};
+    mixer.ProcessFrame(bound ? bound : follower, inputs);
+  }
+};
+
+TEST_F(NavigationTrack, AClipRetargetsOnceWhenItsWeightPassesOneHalf) {
+  Frame(0.3f);
+  EXPECT_EQ(follower->target.Get(), &Node("Player"));
+  Frame(0.5f);
+  EXPECT_EQ(follower->target.Get(), &Node("Player")) << "one half is not enough";
+  Frame(0.6f);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+  EXPECT_TRUE(clip.destinationSet);
+
+  follower->SetTargetPlayer();
+  Frame(0.6f);
+  Frame(1.0f);
+  EXPECT_EQ(follower->target.Get(), &Node("Player")) << "once per run of the timeline";
+
+  // The clip ending changes nothing; playing the timeline again re-arms it.
+  Frame(0.0f);
+  EXPECT_EQ(follower->target.Get(), &Node("Player"));
+  clip.OnGraphStart();
+  EXPECT_FALSE(clip.destinationSet);
+  Frame(0.7f);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+}
+
+TEST_F(NavigationTrack, ABindingThatIsNoFollowerOrAClipWithoutDestinationDoesNothing) {
+  Frame(1.0f, t.Object("Player").GetComponent<platform::Animator>());
+  EXPECT_FALSE(clip.destinationSet);
+  clip.destination.Reset();
+  Frame(1.0f);
+  EXPECT_FALSE(clip.destinationSet);
+  EXPECT_EQ(follower->target.Get(), &Node("Player"));
+}
+
+TEST_F(NavigationTrack, AFollowerOffTheMeshIsRetargetedOnceItIsBackOnIt) {
+  agent->SetEnabled(false);
+  Frame(0.8f);
+  EXPECT_FALSE(clip.destinationSet);
+  EXPECT_EQ(follower->target.Get(), &Node("Player"));
+  agent->SetEnabled(true);
+  ASSERT_TRUE(agent->IsOnNavMesh());
+  Frame(0.8f);
+  EXPECT_TRUE(clip.destinationSet);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+}
+
+TEST_F(NavigationTrack, AClipResolvesItsDestinationInTheSceneThatPlaysIt) {
+  character::AIControlClip asset;
+  asset.template_.destinationSet = true;
+  const platform::Scene& scene = *t.Object("Marks").Scene();
+  for (const char* path : {"@/Marks/Door", "Marks/Door"}) {
+    asset.destination = path;
+    const character::AIControlBehaviour playable = asset.CreatePlayable(scene);
+    EXPECT_EQ(playable.destination.Get(), &Node("Marks/Door")) << path;
+    EXPECT_TRUE(playable.destinationSet) << "a copy of the template";
+  }
+  asset.destination = "Marks/Window";
+  EXPECT_FALSE(asset.CreatePlayable(scene).destination);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Switching the player between on foot, car and van, placing, the brief
+// panel and the forwarding operations scene events bind to.
+#include <gtest/gtest.h>
+
+#include "character/ControllerInputManager.h"
+#include "core/GameManager.h"
+#include "core/ManagerRefrences.h"
+#include "data/PrefKeys.h"
+#include "platform/camera/Camera.h"
+#include "platform/engine/Clock.h"
+#include "platform/hud/HudMarkerSystem.h"
+#include "platform/ui/Text.h"
+#include "support/GamePlayFixture.h"
+
+using namespace platform;
+using testing_support::EngineOptions;
+using testing_support::GamePlayContent;
+using testing_support::GamePlayScene;
+using testing_support::TestEngine;
+
+namespace {
+
+class ActivationOrder : public Behaviour {
+ public:
+  static std::vector<std::string>* log;
+  void OnEnabled() override {
+    if (log) log->push_back("+" + Owner().Name());
+  }
+  void OnDisabled() override {
+    if (log) log->push_back("-" + Owner().Name());
+  }
+};
+std::vector<std::string>* ActivationOrder::log = nullptr;
+
+struct Switching : ::testing::Test {
+  TestEngine t{EngineOptions{.contentDir = GamePlayContent()}};
+  core::GameManager* hub = nullptr;
+  core::ManagerRefrences* refs = nullptr;
+  void SetUp() override {
+    t.Load(GamePlayScene());
+    t.Frames(1);
+    hub = core::GameManager::Instance();
+    refs = t.Object("Managers").GetComponent<core::ManagerRefrences>();
+  }
+  bool On(const char* path) { return t.Object(path).ActiveSelf(); }
+  HudMarkerSystem& Hud() { return *hub->Hud; }
+};
+
+TEST_F(Switching, LeavingObjectsGoInactiveBeforeArrivingOnesAndTheHudFollows) {
+  std::vector<std::string> order;
+  ActivationOrder::log = &order;
+  for (const char* path : {"Player", "HUD/Player Controls", "Player Cam", "Car", "HUD/Car Controls", "Car Cam"}) {
+    GameObject& go = t.Object(path);
+    go.AddComponent<ActivationOrder>();
+  }
+  order.clear();
+  hub->Switch(false);
+  EXPECT_EQ(order, (std::vector<std::string>{"-Player", "-Player Controls", "-Player Cam", "+Car", "+Car Controls",
+                                             "+Car Cam"}));
+  EXPECT_EQ(Hud().PlayerCamera(), t.Object("Car Cam/Lens").GetComponent<Camera>());
+  EXPECT_EQ(Hud().PlayerNode(), &t.Object("Car").Node());
+  hub->Switch(true);
+  hub->Switch(true);  // twice leaves the same as once
+  EXPECT_TRUE(On("Player") && On("Player Cam") && On("HUD/Player Controls"));
+  EXPECT_FALSE(On("Car") || On("Car Cam") || On("HUD/Car Controls"));
+  EXPECT_EQ(Hud().PlayerCamera(), t.Object("Player Cam/Lens").GetComponent<Camera>());
+  EXPECT_EQ(Hud().PlayerNode(), &t.Object("Player").Node());
+  ActivationOrder::log = nullptr;
+}
+
+TEST_F(Switching, NoActiveCameraUnderTheRigLeavesTheHudWithoutOne) {
+  t.Object("Player Cam/Lens").SetActive(false);
+  hub->Switch(true);
+  EXPECT_EQ(Hud().PlayerCamera(), nullptr);
+}
+
+TEST_F(Switching, VanAndCarStatusDifferOnlyInTheFootControls) {
+  refs->playerVan_Status(true);
+  EXPECT_TRUE(On("Van") && On("HUD/Car Controls"));
+  EXPECT_FALSE(On("HUD/Player Controls"));
+  hub->Switch(false);  // the car comes in; the van stays as it was
+  EXPECT_TRUE(On("Car") && On("Van"));
+  refs->playerVan_Status(false);  // foot controls back even though the player is in the car
+  EXPECT_TRUE(On("HUD/Player Controls"));
+  EXPECT_FALSE(On("HUD/Car Controls"));
+  refs->playerCar_Status(true);
+  refs->playerCar_Status(false);
+  EXPECT_TRUE(On("HUD/Player Controls"));  // the car never touches the foot controls
+  refs->Hud(false);
+  EXPECT_EQ(Hud().PlayerNode(), &t.Object("Van").Node());
+}
+
+TEST_F(Switching, InfoShowsTheBriefForFiveSecondsPerCallAndTimeScaleZeroHoldsIt) {
+  refs->Brief("Find the keys");
+  EXPECT_EQ(t.Object("HUD/Mission Panel/Brief").GetComponent<Text>()->text, "Find the keys");
+  EXPECT_EQ(t.Object("HUD/Mission Panel/Brief 2").GetComponent<Text>()->text, "Find the keys");
+  hub->InfoFunc();
+  EXPECT_FALSE(On("HUD/Info"));
+  t.Seconds(2);
+  hub->InfoFunc();
+  t.Seconds(3.05);
+  EXPECT_TRUE(On("HUD/Info"));  // the first call's routine ran out
+  t.Object("HUD/Info").SetActive(false);
+  hub->TimeScale(0);
+  t.Seconds(10);
+  EXPECT_FALSE(On("HUD/Info"));  // the second call's wait is frozen
+  hub->TimeScale(1);
+  t.Seconds(2.1);
+  EXPECT_TRUE(On("HUD/Info"));
+}
+
+TEST_F(Switching, PlacingAlignsInOnePlacementAndControlsGateTheInput) {
+  GameObject& mark = t.engine().CreateObject("Mark");
+  mark.Node().SetPositionAndRotation({3, 0, 7}, Euler(0, 90, 0));
+  refs->SetPlayerPositionAndRotation(&mark.Node());
+  EXPECT_NEAR(t.Object("Player").Node().Position().z, 7, 1e-5f);
+  EXPECT_NEAR(t.Object("Player").Node().Forward().x, 1, 1e-5f);
+  refs->SetPlayerCarPositionAndRotation(&mark.Node());
+  EXPECT_NEAR(t.Object("Car").Node().Position().x, 3, 1e-5f);
+  hub->SetControlls(false);
+  EXPECT_FALSE(hub->Controller->CanControl);
+}
+
+TEST_F(Switching, SceneLoaderStoresTheEnvironmentBeforeTheSceneStarts) {
+  refs->SceneLoader("Env A");
+  EXPECT_EQ(data::EnironmentIndex.Get(), 1);
+  refs->SceneLoaderOne("Env A");
+  EXPECT_EQ(data::EnironmentIndex.Get(), 0);
+}
+
+}  // namespace
