@@ -18,7 +18,6 @@ void BM_LoadGamePlayWithEnvironment(benchmark::State& state) {
     while (t.engine().Scenes().Loaded().size() < 2) t.engine().Step(1.0 / 60.0);
     benchmark::DoNotOptimize(t.engine().Scenes().Active());
   }
-  state.SetLabel("ms per load = time / 1e6");
 }
 
 void BM_RunningMissionFrame(benchmark::State& state) {

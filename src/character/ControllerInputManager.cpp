@@ -8,12 +8,21 @@
 
 namespace character {
 
+namespace {
+// The node whose heading makes the controls camera-relative. The camera rig's
+// brain sits on the main camera, so until the game's camera manager is wired
+// in here the main camera's own node stands for it.
+platform::Transform* FindCameraNode() {
+  platform::Camera* main = platform::Camera::Main();
+  return main ? &main->Node() : nullptr;
+}
+}  // namespace
+
 void ControllerInputManager::TickUpdate() { InputHandler(); }
 
 void ControllerInputManager::Init() {
-  platform::Camera* main = platform::Camera::Main();
-  if (main) {
-    m_Cam = &main->Node();
+  if (platform::Transform* cam = FindCameraNode()) {
+    m_Cam = cam;
   } else {
     platform::LogWarning(
         "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "

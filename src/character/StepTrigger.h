@@ -29,6 +29,7 @@ class StepTrigger : public platform::Behaviour {
   void OnCreated() override;
   void OnTriggerEntered(platform::Collider& other) override;
   void OnTriggerLeft(platform::Collider& other) override;
+  void OnDisabled() override;
 };
 
 }  // namespace character

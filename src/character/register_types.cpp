@@ -2,6 +2,8 @@
 
 #include "character/CharacterController.h"
 #include "character/ControllerInputManager.h"
+#include "character/Grounder.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/Registry.h"
 // AI follower, footsteps and small character scripts.
 #include "character/AIControlTrack.h"
@@ -20,7 +22,33 @@
 namespace character {
 
 void register_types(platform::Registry& registry) {
-  registry.Component<CharacterController>("CharacterController");
+  registry.Component<Grounder>("Grounder")
+      .Field("HandleRotation", &Grounder::HandleRotation)
+      .Field("PositionSpeed", &Grounder::PositionSpeed)
+      .Field("RotationSpeed", &Grounder::RotationSpeed)
+      .Field("GroundCheckOffset", &Grounder::GroundCheckOffset)
+      .Field("Debuging", &Grounder::Debuging);
+  registry.Component<CharacterController>("CharacterController")
+      .Field("m_Character", &CharacterController::m_Character)
+      .Field("UseRootMotion", &CharacterController::UseRootMotion)
+      .Field("m_WalkMovementSpeed", &CharacterController::m_WalkMovementSpeed)
+      .Field("m_RunMovementSpeed", &CharacterController::m_RunMovementSpeed)
+      .Field("m_MovingTurnSpeed", &CharacterController::m_MovingTurnSpeed)
+      .Field("m_StationaryTurnSpeed", &CharacterController::m_StationaryTurnSpeed)
+      .Field("m_JumpPower", &CharacterController::m_JumpPower)
+      .Field("m_AirMovementSpeed", &CharacterController::m_AirMovementSpeed)
+      .Field("m_RunDampThreshold", &CharacterController::m_RunDampThreshold)
+      .Field("m_MoveSpeedMultiplier", &CharacterController::m_MoveSpeedMultiplier)
+      .Field("m_AnimSpeedMultiplier", &CharacterController::m_AnimSpeedMultiplier)
+      .Field("m_LeanAngle", &CharacterController::m_LeanAngle)
+      .Field("ForwardMask", &CharacterController::ForwardMask)
+      .Field("ForwarCastHeight", &CharacterController::ForwarCastHeight)
+      .Field("ForwarCastDistance", &CharacterController::ForwarCastDistance)
+      .Field("m_Grounder", &CharacterController::m_Grounder)
+      .Field("m_GravityMultiplier", &CharacterController::m_GravityMultiplier)
+      .Field("m_GroundCheckDistance", &CharacterController::m_GroundCheckDistance)
+      .Field("m_GroundCheckDistanceOffset", &CharacterController::m_GroundCheckDistanceOffset)
+      .Field("GroundMask", &CharacterController::GroundMask);
   registry.Component<ControllerInputManager>("ControllerInputManager").Field("CanControl", &ControllerInputManager::CanControl);
 
   // AI follower, footsteps and small character scripts.

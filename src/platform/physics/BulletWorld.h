@@ -207,6 +207,19 @@ inline ObjectTag* TagOf(const btCollisionObject* o) {
   return o && o->getUserIndex() == kOurs ? static_cast<ObjectTag*>(o->getUserPointer()) : nullptr;
 }
 
+// Per-axis factors of a body's freezes: 0 on a frozen axis.
+inline btVector3 LinearFactor(RigidbodyConstraints c) {
+  using C = RigidbodyConstraints;
+  return {HasAny(c, C::FreezePositionX) ? 0.0f : 1.0f, HasAny(c, C::FreezePositionY) ? 0.0f : 1.0f,
+          HasAny(c, C::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+inline btVector3 AngularFactor(RigidbodyConstraints c) {
+  using C = RigidbodyConstraints;
+  return {HasAny(c, C::FreezeRotationX) ? 0.0f : 1.0f, HasAny(c, C::FreezeRotationY) ? 0.0f : 1.0f,
+          HasAny(c, C::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }

@@ -64,18 +64,6 @@ btScalar DampingFor(float drag) {
   return static_cast<btScalar>(1.0f - std::pow(perStep, 1.0f / Clock::kFixedStep));
 }
 
-btVector3 LinearFactor(RigidbodyConstraints c) {
-  using C = RigidbodyConstraints;
-  return {HasAny(c, C::FreezePositionX) ? 0.0f : 1.0f, HasAny(c, C::FreezePositionY) ? 0.0f : 1.0f,
-          HasAny(c, C::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-btVector3 AngularFactor(RigidbodyConstraints c) {
-  using C = RigidbodyConstraints;
-  return {HasAny(c, C::FreezeRotationX) ? 0.0f : 1.0f, HasAny(c, C::FreezeRotationY) ? 0.0f : 1.0f,
-          HasAny(c, C::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 float Combine(float a, float b, MaterialCombine mode) {
   switch (mode) {
     case MaterialCombine::Average: return 0.5f * (a + b);

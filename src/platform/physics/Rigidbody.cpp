@@ -16,14 +16,6 @@ namespace platform {
 namespace {
 btRigidBody* Live(BodyEntry* e) { return e ? e->body.get() : nullptr; }
 
-btVector3 Factor(RigidbodyConstraints c, bool rotation) {
-  using C = RigidbodyConstraints;
-  if (rotation)
-    return {HasAny(c, C::FreezeRotationX) ? 0.0f : 1.0f, HasAny(c, C::FreezeRotationY) ? 0.0f : 1.0f,
-            HasAny(c, C::FreezeRotationZ) ? 0.0f : 1.0f};
-  return {HasAny(c, C::FreezePositionX) ? 0.0f : 1.0f, HasAny(c, C::FreezePositionY) ? 0.0f : 1.0f,
-          HasAny(c, C::FreezePositionZ) ? 0.0f : 1.0f};
-}
 }  // namespace
 
 void Rigidbody::OnEnabled() {
@@ -54,7 +46,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-  if (btRigidBody* b = Live(entry_)) b->setLinearVelocity(ToBt(v) * Factor(constraints_, false));
+  if (btRigidBody* b = Live(entry_)) b->setLinearVelocity(ToBt(v) * LinearFactor(constraints_));
   else velocity_ = v;
 }
 
@@ -64,7 +56,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-  if (btRigidBody* b = Live(entry_)) b->setAngularVelocity(ToBt(w) * Factor(constraints_, true));
+  if (btRigidBody* b = Live(entry_)) b->setAngularVelocity(ToBt(w) * AngularFactor(constraints_));
   else angularVelocity_ = w;
 }
 

@@ -55,6 +55,8 @@ class Behaviour : public Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
+  // Its enabled moment ran and its disabled moment has not (yet) run.
+  bool IsLive() const { return live_; }
 
   // Starts a timed routine owned by this behaviour; it runs at once up to its
   // first wait.

@@ -9,7 +9,6 @@ using namespace camera_testing;
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 
 struct Brain : RigFixture {};
 

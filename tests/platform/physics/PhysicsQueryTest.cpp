@@ -1,6 +1,8 @@
 // Ray casts, sphere casts and overlaps: masks, triggers, hit data, edge cases.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "PhysicsFixture.h"
 
 using namespace platform;
@@ -251,6 +253,58 @@ TEST_F(PhysicsScene, MeshCollidersOfPrimitivesAndOfContentTrianglesAreHit) {
   EXPECT_NEAR(hit.normal.x, -std::sqrt(0.5f), 1e-3f);
   ASSERT_TRUE(Physics::Raycast(Vec3(-20, 5, 0), Vec3(0, -1, 0), 20, kAllLayers, hit));
   EXPECT_NEAR(hit.point.y, 1.0f, 0.01f);
+}
+
+TEST_F(PhysicsScene, ContentSetsEveryColliderField) {
+  t.Load(R"({ "scene": "Colliders", "objects": [
+    { "name": "Box", "components": [ { "type": "BoxCollider", "fields": {
+        "center": [0, 1, 0], "size": [2, 3, 4], "isTrigger": true,
+        "material": { "friction": 0.1, "bounciness": 0.5, "frictionCombine": "Minimum", "bounceCombine": "Maximum" } } } ] },
+    { "name": "Sphere", "components": [ { "type": "SphereCollider", "fields": { "center": [1, 0, 0], "radius": 2 } } ] },
+    { "name": "Capsule", "components": [ { "type": "CapsuleCollider", "fields": {
+        "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8, "direction": 2 } } ] },
+    { "name": "Mesh", "components": [ { "type": "MeshCollider", "fields": { "primitive": "Quad", "convex": true } } ] } ] })");
+  const auto* box = t.Object("Box").GetComponent<BoxCollider>();
+  EXPECT_EQ(box->Center(), Vec3(0, 1, 0));
+  EXPECT_EQ(box->Size(), Vec3(2, 3, 4));
+  EXPECT_TRUE(box->IsTrigger());
+  EXPECT_EQ(box->Material().friction, 0.1f);
+  EXPECT_EQ(box->Material().bounciness, 0.5f);
+  EXPECT_EQ(box->Material().frictionCombine, MaterialCombine::Minimum);
+  EXPECT_EQ(box->Material().bounceCombine, MaterialCombine::Maximum);
+  const auto* sphere = t.Object("Sphere").GetComponent<SphereCollider>();
+  EXPECT_EQ(sphere->Center(), Vec3(1, 0, 0));
+  EXPECT_EQ(sphere->Radius(), 2.0f);
+  const auto* capsule = t.Object("Capsule").GetComponent<CapsuleCollider>();
+  EXPECT_EQ(capsule->Radius(), 0.3f);
+  EXPECT_EQ(capsule->Height(), 1.8f);
+  EXPECT_EQ(capsule->Direction(), 2);
+  const auto* mesh = t.Object("Mesh").GetComponent<MeshCollider>();
+  EXPECT_TRUE(mesh->Convex());
+  EXPECT_EQ(mesh->SharedMesh(), PrimitiveMesh(PrimitiveType::Quad));
+  EXPECT_EQ(world().ColliderCount(), 4u);
+  // A reference to the base type finds any collider.
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast(Vec3(1, 5, 0), Vec3(0, -1, 0), 10, kAllLayers, hit));
+  EXPECT_EQ(hit.collider, sphere);
+}
+
+TEST(PhysicsSettings, IgnoredLayerPairsComeFromTheSettingsFile) {
+  testing_support::TempDir dir;
+  {
+    std::ofstream f(dir.Path() + "/settings.json");
+    f << R"({ "values": { "PhysicsIgnoreLayerCollisions": "Water:UI ; Default:Default; Nowhere:Water" } })";
+  }
+  testing_support::EngineOptions options;
+  options.contentDir = dir.Path();
+  testing_support::TestEngine t(options);
+  PhysicsWorld& world = t.engine().GetService<PhysicsWorld>();
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(4, 5));
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(5, 4));
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(0, 0));
+  EXPECT_FALSE(world.GetIgnoreLayerCollision(0, 4));
+  EXPECT_TRUE(t.log().Contains("PhysicsIgnoreLayerCollisions: \"Nowhere:Water\" is not a pair of layer names",
+                               LogLevel::Warning));
 }
 
 TEST_F(PhysicsScene, LayerMasksAreReadFromNumbersAndLayerNames) {

@@ -244,6 +244,46 @@ TEST_F(PhysicsScene, TheSameRunTwiceGivesBitIdenticalPlacements) {
   EXPECT_LT(first[1], 1.0f + 1.1f * 29.0f);
 }
 
+TEST_F(PhysicsScene, MaterialsDecideHowBodiesSlideAndBounce) {
+  Floor();
+  struct Case {
+    float x;
+    PhysicsMaterial material;
+  };
+  PhysicsMaterial slippery;
+  slippery.friction = 0;
+  slippery.frictionCombine = MaterialCombine::Minimum;
+  PhysicsMaterial rubber;
+  rubber.bounciness = 0.9f;
+  rubber.bounceCombine = MaterialCombine::Maximum;
+  std::vector<Rigidbody*> sliders;
+  for (const Case& c : {Case{-5, PhysicsMaterial{}}, Case{5, slippery}}) {
+    GameObject& go = Make("Slider", Vec3(c.x, 0.5f, 0));
+    AddBox(go).SetMaterial(c.material);
+    sliders.push_back(&Body(go));
+  }
+  std::vector<GameObject*> balls;
+  for (const Case& c : {Case{-5, PhysicsMaterial{}}, Case{5, rubber}}) {
+    GameObject& go = Make("Ball", Vec3(c.x, 3, 10));
+    go.AddComponent<SphereCollider>().SetMaterial(c.material);
+    Body(go);
+    balls.push_back(&go);
+  }
+  Steps(5);
+  for (Rigidbody* rb : sliders) rb->SetVelocity(Vec3(0, 0, 3));
+  // Falling 2.5 units takes about 0.71 s; watch the next 0.4 s after the first impact.
+  Steps(36);
+  float highest[2] = {0, 0};
+  for (int i = 0; i < 20; ++i) {
+    Steps(1);
+    for (int b = 0; b < 2; ++b) highest[b] = std::max(highest[b], balls[static_cast<std::size_t>(b)]->Node().Position().y);
+  }
+  EXPECT_LT(sliders[0]->Velocity().z, 0.05f);       // friction 0.6 on 0.6 stops it within a second
+  EXPECT_NEAR(sliders[1]->Velocity().z, 3.0f, 1e-3f);  // no friction keeps it going
+  EXPECT_LT(highest[0], 0.6f);                         // no bounce
+  EXPECT_GT(highest[1], 1.5f);                         // bounces well up
+}
+
 TEST_F(PhysicsScene, ContentSetsEveryBodyField) {
   t.Load(R"({ "scene": "Bodies", "objects": [
     { "name": "Heavy", "position": [0, 5, 0], "components": [
