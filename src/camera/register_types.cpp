@@ -1,6 +1,7 @@
 #include "camera/register_types.h"
 
 #include "camera/CameraManager.h"
+#include "camera/CameraTargetSetPlayer.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/ImpulseSource.h"
 #include "platform/camera/OrbitCamera.h"
@@ -21,6 +22,9 @@ void register_types(platform::Registry& registry) {
   registry.Component<CameraUpdateChanger>("CameraUpdateChanger")
       .Field("m_UpdateMethod", &CameraUpdateChanger::m_UpdateMethod)
       .Op("ChangeCameraUpdateMode", &CameraUpdateChanger::ChangeCameraUpdateMode);
+  registry.Component<CameraTargetSetPlayer>("CameraTargetSetPlayer")
+      .Field("SetFollow", &CameraTargetSetPlayer::SetFollow)
+      .Field("SetLookAt", &CameraTargetSetPlayer::SetLookAt);
 }
 
 }  // namespace camera

@@ -22,8 +22,10 @@ std::string GamePlayScene(const std::string& missions, const std::string& activi
       { "type": "ActivityManager", "fields": { "Activity": )" +
          activityEntries + R"( } })" + extraManagers + R"( ] },
   { "name": "Player", "tag": "Player", "components": [
-      { "type": "Animator" }, { "type": "CharacterController" }, { "type": "ControllerInputManager" },
-      { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ] },
+      { "type": "Animator" }, { "type": "CharacterController", "fields": { "m_Character": "@/Player/Model#Animator" } },
+      { "type": "ControllerInputManager" },
+      { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ],
+    "children": [ { "name": "Model", "components": [ { "type": "Animator" } ] } ] },
   { "name": "Car", "active": false }, { "name": "Van", "active": false },
   { "name": "Player Cam", "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
   { "name": "Car Cam", "active": false, "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
