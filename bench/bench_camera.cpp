@@ -4,7 +4,6 @@
 // the "allocs" counter; steady play needs 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -19,27 +18,10 @@
 #include "platform/hud/HudMarker.h"
 #include "platform/hud/HudMarkerProjector.h"
 #include "platform/hud/HudMarkerSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/Testing.h"
 
-// The replacement operators below pair malloc with free on purpose; inlined
-// into callers, GCC takes that for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -106,17 +88,16 @@ void RunBrain(benchmark::State& state, bool blendAndShake) {
     for (int i = 0; i < 4; ++i) scene.shaker->GenerateImpulse();
   }
   float phase = 0;
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   for (auto _ : state) {
     phase += 0.01f;
     scene.MoveTargets(phase);
     scene.brain->ManualUpdate();
     benchmark::DoNotOptimize(scene.brain->Output());
   }
-  g_counting = false;
+  const long allocations = testing_support::StopCountingAllocations();
   if (blendAndShake && !scene.brain->IsBlending()) state.SkipWithError("the blend ended");
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_BrainUpdate10Cameras(benchmark::State& state) { RunBrain(state, false); }
@@ -131,15 +112,14 @@ void RunFrames(benchmark::State& state, CameraUpdateMethod method) {
   scene.brain->updateMethod = method;
   scene.t.Frames(2);
   float phase = 0;
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   for (auto _ : state) {
     phase += 0.01f;
     scene.MoveTargets(phase);
     scene.t.Frames(1);
   }
-  g_counting = false;
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations), benchmark::Counter::kAvgIterations);
+  const long allocations = testing_support::StopCountingAllocations();
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 void BM_FrameLateUpdate10Cameras(benchmark::State& state) { RunFrames(state, CameraUpdateMethod::LateUpdate); }
 void BM_FrameSmartUpdate10Cameras(benchmark::State& state) { RunFrames(state, CameraUpdateMethod::SmartUpdate); }
@@ -162,14 +142,13 @@ void BM_HudProject20Markers(benchmark::State& state) {
   }
   t.Frames(1);
   const auto& markers = HudMarkerProjector::Of(t.engine()).Markers();
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   for (auto _ : state) {
     hud.Project(markers);
     benchmark::DoNotOptimize(markers.front());
   }
-  g_counting = false;
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations), benchmark::Counter::kAvgIterations);
+  const long allocations = testing_support::StopCountingAllocations();
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HudProject20Markers);
 

@@ -2,31 +2,14 @@
 // query between two far points, and the agents' physics step per agent.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavScenes.h"
 #include "platform/navigation/NavigationService.h"
+#include "support/AllocationCounter.h"
 #include "support/Testing.h"
-
-// Counts heap allocations so the steady step can show it makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-// Out of line, so the compiler does not pair new-expressions with free() itself.
-[[gnu::noinline]] void* Take(std::size_t n) { return std::malloc(n ? n : 1); }
-[[gnu::noinline]] void Give(void* p) { std::free(p); }
-}  // namespace
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = Take(n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -113,12 +96,12 @@ void BM_AgentStep(benchmark::State& state) {
     sendOn();
     nav.OnPhysicsSimulate(Clock::kFixedStep);
   }
-  const long before = g_allocations.load();
+  testing_support::StartCountingAllocations();
   for (auto _ : state) {
     sendOn();
     nav.OnPhysicsSimulate(Clock::kFixedStep);
   }
-  const long allocations = g_allocations.load() - before;
+  const long allocations = testing_support::StopCountingAllocations();
   state.counters["ns_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_step"] =

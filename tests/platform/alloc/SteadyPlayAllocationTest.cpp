@@ -2,29 +2,13 @@
 // registrants, waiting routines and firing event lists make no heap allocation.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
+#include <string>
 
 #include "core/demo/HubDemo.h"
 #include "platform/prefs/Prefs.h"
+#include "support/AllocationCounter.h"
 #include "support/Testing.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,11 +34,9 @@ TEST(SteadyPlay, SixHundredFramesAllocateNothing) {
   TestEngine t;
   t.Load(kScene);
   t.Frames(120);  // warm-up: lists and queues reach their size
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   t.Frames(600);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   // The frames did real work: the clocks fired and the tickers ran.
   EXPECT_GT(t.Object("Fast Clock").GetComponent<core::DemoTimer>()->Fired, 150);
   EXPECT_GT(t.Object("Ticker B").GetComponent<core::DemoTicker>()->Ticks, 0);
@@ -69,14 +51,24 @@ TEST(SteadyPlay, ARunningMissionAllocatesNothingPerFrame) {
   platform::prefs::SetInt("Activity", 5);  // a mission that waits a few seconds before completing
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
   t.Frames(90);  // the environment is in, the mission's start events have run
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   t.Frames(120);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   EXPECT_EQ(t.engine().Scenes().Loaded().size(), 2u);
   EXPECT_TRUE(t.log().Contains("Mission 5 Activity Start"));
   EXPECT_FALSE(t.log().Contains("Mission 5 Activity Completed"));
+}
+
+}  // namespace
+
+namespace {
+
+// The zero counts above mean something only if the counter sees allocations.
+TEST(SteadyPlay, TheCounterSeesAnAllocation) {
+  testing_support::StartCountingAllocations();
+  auto p = std::make_unique<std::string>(100, 'x');
+  EXPECT_GE(testing_support::StopCountingAllocations(), 1);
+  EXPECT_EQ(p->size(), 100u);
 }
 
 }  // namespace

@@ -2,44 +2,8 @@
 // behaviours, events and root motion all run on what binding prepared.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "AnimatorFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every allocation of this test program goes through these while counting is on.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 using animtest::World;
@@ -101,11 +65,9 @@ TEST(AnimatorAllocation, NoneInSteadyPlay) {
   run(240);  // every path once: lists and buffers reach their size
   const int stepsBefore = sink.steps;
   jumps = 0;
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   run(600);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   EXPECT_EQ(sink.steps - stepsBefore, 40) << "two steps per half-second loop";
   EXPECT_EQ(jumps, 5) << "the humanoids jumped and landed throughout";
   EXPECT_TRUE(world.Warnings().empty()) << world.Warnings()[0];

@@ -3,31 +3,12 @@
 // and emission over time), play one-shots and mix them make no heap allocation.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/particles/ParticleSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/Testing.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,11 +65,9 @@ TEST(SteadyEffects, ThousandFramesAllocateNothing) {
   t.Frames(300);  // warm-up: every pool and ring reaches its size
   const std::uint64_t playsBefore = t.engine().GetService<AudioMixer>().PlayCount();
   const int stepsBefore = stepper.steps;
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   t.Frames(1000);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   // The frames did real work.
   EXPECT_GT(stepper.steps - stepsBefore, 80);
   EXPECT_GT(t.engine().GetService<AudioMixer>().PlayCount() - playsBefore, 80u);

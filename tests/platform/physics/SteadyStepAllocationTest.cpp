@@ -5,42 +5,16 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "PhysicsFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedMalloc(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void CountedFree(void* p) { std::free(p); }
-
-// Bullet's own allocations go through here from the start of the program.
+// Bullet's own allocations go through the counter from the start of the program.
 const bool g_bulletHooked = [] {
-  btAlignedAllocSetCustom(&CountedMalloc, &CountedFree);
+  btAlignedAllocSetCustom(&testing_support::CountedMalloc, &testing_support::CountedFree);
   return true;
 }();
 }  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = CountedMalloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedMalloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedMalloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -118,11 +92,9 @@ TEST_F(PhysicsScene, SteadyStepsAllocateNothing) {
 
   t.Frames(300);  // warm-up: buffers and Bullet's pools reach their size
   const int enteredBefore = counter.entered;
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   t.Frames(600);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   // The frames did real work: balls kept passing through the volume and queries hit.
   EXPECT_GT(counter.entered - enteredBefore, 30);
   EXPECT_GT(counter.left, 30);

@@ -11,23 +11,8 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiInput.h"
+#include "support/AllocationCounter.h"
 #include "support/Testing.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,11 +48,9 @@ TEST(SteadyAllocation, TweensAndTouchesAllocateNothing) {
     }
   };
   frames(60);
-  g_allocations = 0;
-  g_counting = true;
+  testing_support::StartCountingAllocations();
   frames(300);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   EXPECT_EQ(clicks, 360);
   // The frames did the work: the ticks keep restarting and the bobbing goes on.
   auto& first = *t.Object("O0").GetComponent<platform::TweenAnimation>();
