@@ -26,7 +26,8 @@ void AIController::OnFirstFrame() {
   character = GetComponent<CharacterController>();
   if (platform::NavMeshAgent* a = agent.Get()) {
     a->SetEnabled(true);
-    a->Node().SetParent(&Node(), true);
+    // An agent put on the humanoid's own node stays there rather than parenting the node to itself.
+    if (&a->Node() != &Node()) a->Node().SetParent(&Node(), true);
     // The humanoid turns itself through its locomotion; the agent only steers.
     a->updateRotation = false;
     a->updatePosition = true;

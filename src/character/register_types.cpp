@@ -9,6 +9,8 @@
 #include "character/AIControlTrack.h"
 #include "character/AIController.h"
 #include "character/RagDoll.h"
+#include "character/SkinMeshToMesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "character/StepTrigger.h"
 #include "character/StepsManager.h"
 #include "character/m_AnimatorExitBool.h"
@@ -97,6 +99,9 @@ void register_types(platform::Registry& registry) {
       .Field("BoolUpdate", &m_AnimatorSetBool::BoolUpdate)
       .Field("BoolExitValue", &m_AnimatorSetBool::BoolExitValue);
   states.Add<m_AnimatorExitBool>("m_AnimatorExitBool").Field("BoolString", &m_AnimatorExitBool::BoolString);
+  registry.Component<SkinMeshToMesh>("SkinMeshToMesh")
+      .Field("skinmesh", &SkinMeshToMesh::skinmesh)
+      .Op("Convert", &SkinMeshToMesh::Convert);
 }
 
 }  // namespace character

@@ -34,6 +34,9 @@
 #ifndef ZUMBREL_SKIP_TWEEN
 #include "platform/tween/TweenTypes.h"
 #endif
+#ifndef ZUMBREL_SKIP_RENDER
+#include "platform/render/RenderTypes.h"
+#endif
 #ifndef ZUMBREL_SKIP_VEHICLES
 #include "platform/vehicles/VehiclesTypes.h"
 #endif
@@ -73,6 +76,9 @@ void register_types([[maybe_unused]] Registry& registry) {
 #endif
 #ifndef ZUMBREL_SKIP_TWEEN
   RegisterTweenTypes(registry);
+#endif
+#ifndef ZUMBREL_SKIP_RENDER
+  RegisterRenderTypes(registry);
 #endif
 #ifndef ZUMBREL_SKIP_VEHICLES
   RegisterVehiclesTypes(registry);

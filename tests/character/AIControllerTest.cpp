@@ -286,3 +286,85 @@ TEST_F(NavigationTrack, AClipResolvesItsDestinationInTheSceneThatPlaysIt) {
 }
 
 }  // namespace
+
+// ---- On the proving ground ---------------------------------------------------
+
+namespace {
+
+// The proving ground's two followers start north of the block, the player
+// south of it; the block spans |x| <= 4, 5.5 <= z <= 6.5.
+struct FollowersOnProvingGround : ::testing::Test {
+  TestEngine t;
+  std::vector<AIController*> followers;
+  platform::Transform* player = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(t.engine().Scenes().LoadNow("Proving Ground"));
+    for (const char* name : {"Followers/Follower 1", "Followers/Follower 2"})
+      followers.push_back(t.Object(name).GetComponent<AIController>());
+    player = &t.Object("Player").Node();
+  }
+  bool AllArrived() const {
+    for (AIController* f : followers)
+      if (!f->ReachDestination() || f->LastMove() != Vec3(0)) return false;
+    return true;
+  }
+  static bool InsideBlock(Vec3 p) {
+    const float margin = 0.2f;  // most of the capsule's radius: brushing a corner is fine
+    return std::abs(p.x) < 4 + margin && std::abs(p.z - 6) < 0.5f + margin;
+  }
+};
+
+TEST_F(FollowersOnProvingGround, FollowersWalkRoundTheBlockToThePlayerAndStopWithinTheirStoppingDistance) {
+  std::vector<float> widestAtTheBlock(followers.size(), 0);
+  t.Seconds(0.5);
+  for (AIController* f : followers) ASSERT_GT(platform::Magnitude(f->LastMove()), 1.0f) << "running off";
+  int frames = 30;
+  for (; frames < 60 * 20 && !AllArrived(); ++frames) {
+    t.Frames(1);
+    for (std::size_t i = 0; i < followers.size(); ++i) {
+      const Vec3 at = followers[i]->Node().Position();
+      ASSERT_FALSE(InsideBlock(at)) << "follower " << i + 1 << " at " << at.x << ", " << at.z;
+      if (std::abs(at.z - 6) < 0.5f) widestAtTheBlock[i] = std::max(widestAtTheBlock[i], std::abs(at.x));
+    }
+  }
+  ASSERT_LT(frames, 60 * 20) << "the followers never arrived";
+  EXPECT_GT(frames, 60 * 3) << "24 units of way take a while";
+  for (std::size_t i = 0; i < followers.size(); ++i) {
+    EXPECT_GT(widestAtTheBlock[i], 4.0f) << "follower " << i + 1 << " passed the block beside its end";
+    const float left = FlatDistance(followers[i]->Node().Position(), player->Position());
+    EXPECT_LE(left, followers[i]->StoppingDistance) << "follower " << i + 1;
+  }
+
+  // Arrived means standing: zero moves, no creeping.
+  std::vector<Vec3> stood;
+  for (AIController* f : followers) stood.push_back(f->Node().Position());
+  t.Seconds(2);
+  for (std::size_t i = 0; i < followers.size(); ++i) {
+    EXPECT_EQ(followers[i]->LastMove(), Vec3(0));
+    EXPECT_LT(FlatDistance(followers[i]->Node().Position(), stood[i]), 0.05f);
+  }
+
+  // The player leaves: the followers set off again by themselves.
+  core::GameManager::Instance()->SetPlayerPosition(&t.Object("Start Points/Wall").Node());
+  t.Seconds(1);
+  for (AIController* f : followers) EXPECT_GT(platform::Magnitude(f->LastMove()), 1.0f);
+}
+
+TEST_F(FollowersOnProvingGround, AFollowerPushedOffItsAgentHasItsAgentWarpedBackNextStep) {
+  t.Seconds(1.5);  // walking
+  AIController& f = *followers[0];
+  platform::Transform& root = f.Node();
+  platform::NavMeshAgent& agent = *f.agent;
+  const Vec3 agentAt = agent.Node().Position();
+  root.SetPosition(root.Position() + Vec3(0.6f, 0, 0));
+  agent.Node().SetPosition(agentAt);
+  ASSERT_GT(FlatDistance(agent.NextPosition(), root.Position()), 0.5f);
+  t.Frames(1, platform::Clock::kFixedStep);
+  EXPECT_LT(FlatDistance(agent.NextPosition(), root.Position()), 0.1f);
+  EXPECT_LT(FlatDistance(agent.Node().Position(), root.Position()), 0.1f);
+  t.Seconds(0.5);
+  EXPECT_GT(platform::Magnitude(f.LastMove()), 1.0f) << "and walks on";
+}
+
+}  // namespace

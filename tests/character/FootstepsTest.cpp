@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "character/StepTrigger.h"
+#include "core/GameManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/particles/ParticleSystem.h"
 #include "support/Testing.h"
 
@@ -300,6 +302,60 @@ TEST_F(Footsteps, AFootSetsUpItsAudioSourceFromItsManager) {
   Wait(0.05);
   EXPECT_TRUE(loose.HasTrack());
   EXPECT_TRUE(Sounds().empty());
+}
+
+// ---- On the proving ground ---------------------------------------------------
+
+// The player walks north from the water start point into the strip of water
+// (z 10 to 13). Its feet stand still on the model, so the test plays the gait:
+// both feet come down 0.1 s apart, twice a second.
+TEST(FootstepsOnProvingGround, EachStrideGivesOneStepAndTheWaterASplash) {
+  TestEngine t;
+  ASSERT_TRUE(t.engine().Scenes().LoadNow("Proving Ground"));
+  t.Object("Followers").SetActive(false);
+  auto& hub = *core::GameManager::Instance();
+  hub.SetPlayerPosition(&t.Object("Start Points/Water").Node());
+  platform::Transform& left = t.Object("Player/Model/Left Foot").Node();
+  platform::Transform& right = t.Object("Player/Model/Right Foot").Node();
+  auto lift = [](platform::Transform& foot, bool up) {
+    const Vec3 at = foot.LocalPosition();
+    foot.SetLocalPosition(Vec3(at.x, up ? 0.6f : 0.05f, at.z));
+  };
+  lift(left, true);
+  lift(right, true);
+  t.Seconds(0.5);
+  auto& mixer = t.engine().GetService<platform::AudioMixer>();
+  mixer.ClearPlayed();
+  t.engine().GetService<platform::Input>().Script().SetAxis("Vertical", 1);
+
+  int strides = 0;
+  const platform::Transform& player = t.Object("Player").Node();
+  while (player.Position().z < 11.5f && strides < 20) {
+    lift(left, false);
+    t.Seconds(0.1);
+    lift(right, false);
+    t.Seconds(0.2);
+    lift(left, true);
+    lift(right, true);
+    t.Seconds(0.2);
+    ++strides;
+  }
+  ASSERT_LT(strides, 20) << "the player never reached the water";
+  const std::vector<platform::PlayRecord> sounds = mixer.Played();
+  ASSERT_EQ(static_cast<int>(sounds.size()), strides) << "one step per stride, not one per foot";
+  EXPECT_EQ(sounds.front().source, "Left Foot");
+  EXPECT_NE(sounds.front().clip, "WaterSplash") << "the walk starts on the ground";
+  EXPECT_EQ(sounds.back().clip, "WaterSplash");
+  for (const platform::PlayRecord& r : sounds) EXPECT_EQ(r.spatialBlend, 1.0f);
+
+  const StepsManager& manager = *t.Object("Player").GetComponent<StepsManager>();
+  ASSERT_TRUE(manager.WaterSplash);
+  EXPECT_GT(manager.WaterSplash->ParticleCount(), 0);
+  const Vec3 splash = manager.WaterSplash->Node().Position();
+  EXPECT_NEAR(splash.y, 0.0085f, 1e-3f) << "on the water bed's surface";
+  EXPECT_GT(splash.z, 10.0f);
+  ASSERT_TRUE(manager.Tracks);
+  EXPECT_GT(manager.Tracks->ParticleCount(), 0) << "prints on the way there";
 }
 
 }  // namespace

@@ -1,60 +1,206 @@
+// The player on the shipped proving ground, driven through scripted input:
+// speeds on the flat, the ramp and the step, the wall, jumps and landings;
+// and the followers' navigation around the obstacle.
 #include <gtest/gtest.h>
-#include <cstdio>
+
+#include <cmath>
+#include <string>
+
 #include "character/CharacterController.h"
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationService.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/Testing.h"
 
 namespace {
-using namespace platform;
-TEST(Explore, Walk) {
+
+using character::CharacterController;
+using platform::Vec3;
+
+// Geometry of the scene file that the expectations rely on.
+constexpr float kRampStartZ = -12;
+const float kRampSlope = std::tan(10 * platform::kDeg2Rad);
+constexpr float kRampTop = 1.3892f;
+constexpr float kStepTop = 0.12f;
+constexpr float kWallNearZ = -5.25f;
+
+class ProvingGround : public ::testing::Test {
+ protected:
   testing_support::TestEngine t;
-  ASSERT_TRUE(t.engine().Scenes().LoadNow("Proving Ground"));
-  t.Object("Followers").SetActive(false);
-  auto& in = t.engine().GetService<Input>().Script();
-  auto* gm = core::GameManager::Instance();
-  auto& p = t.Object("Player");
-  auto* cc = p.GetComponent<character::CharacterController>();
-  auto* an = p.GetComponent<Animator>();
-  const char* starts[] = {"Flat", "Flat", "Ramp", "Step", "Wall"};
-  for (int scen = 0; scen < 0; ++scen) {
-    gm->SetPlayerPosition(&t.Object(std::string("Start Points/") + starts[scen]).Node());
-    in.Reset();
-    t.Frames(30);
-    in.SetAxis("Vertical", 1);
-    if (scen == 1) in.Tap("Run");
-    for (int i = 0; i < 60 * 9; ++i) {
-      t.Frames(1);
-      if (i % 30 == 0) {
-        Vec3 q = p.Node().Position();
-        std::printf("%d f%d pos %.3f %.3f %.3f g%d fwd %.2f v %.2f %.2f st %s walk %.1f run %.1f\n", scen, i, q.x, q.y, q.z, cc->m_IsGrounded,
-                    cc->m_ForwardAmount, p.GetComponent<Rigidbody>()->Velocity().z, p.GetComponent<Rigidbody>()->Velocity().y,
-                    std::string(an->GetCurrentStateName()).c_str(), an->GetFloat("Walk"), an->GetFloat("Run"));
-      }
-    }
-    if (scen == 1) in.Tap("Run");
+  platform::GameObject* player = nullptr;
+  CharacterController* c = nullptr;
+  platform::Animator* animator = nullptr;
+
+  void SetUp() override {
+    ASSERT_NE(t.engine().Scenes().LoadNow("Proving Ground"), nullptr);
+    player = &t.Object("Player");
+    c = player->GetComponent<CharacterController>();
+    animator = player->GetComponent<platform::Animator>();
   }
-  for (int run = 0; run < 2; ++run) {
-    gm->SetPlayerPosition(&t.Object("Start Points/Flat").Node());
-    in.Reset();
-    t.Frames(60);
-    in.SetAxis("Vertical", run ? 1.0f : 0.0f);
-    t.Frames(60);
-    in.Tap("Jump");
-    std::string last;
-    for (int i = 0; i < 150; ++i) {
-      t.Frames(1);
-      std::string st(an->GetCurrentStateName());
-      std::string nx(an->GetNextStateInfo().name);
-      Vec3 q = p.Node().Position();
-      if (st + nx != last || i % 10 == 0)
-        std::printf("J%d f%d y %.3f vy %.2f g%d jumping %d st %s -> %s cons %u dist %.2f %.2f\n", run, i, q.y, p.GetComponent<Rigidbody>()->Velocity().y,
-                    cc->m_IsGrounded, an->GetBool("Jumping"), st.c_str(), nx.c_str(), (unsigned)p.GetComponent<Rigidbody>()->Constraints(), cc->m_GroundCheckDistance, cc->m_GroundCheckDistanceOffset);
-      last = st + nx;
-    }
+  // The player alone, standing still at a start point for half a second.
+  void StartAt(const std::string& point) {
+    t.Object("Followers").SetActive(false);
+    core::GameManager::Instance()->SetPlayerPosition(&t.Object("Start Points/" + point).Node());
+    t.Seconds(0.5);
   }
-  for (auto& e : t.log().Entries()) std::printf("LOG %d %s\n", (int)e.level, e.text.c_str());
+  platform::ScriptedInput& Script() { return t.engine().GetService<platform::Input>().Script(); }
+  void Stick(float h, float v) {
+    Script().SetAxis("Horizontal", h);
+    Script().SetAxis("Vertical", v);
+  }
+  Vec3 At() const { return player->Node().Position(); }
+  float Yaw() const {
+    const Vec3 f = player->Node().Forward();
+    return std::atan2(f.x, f.z) * platform::kRad2Deg;
+  }
+  float SpeedOverOneSecond() {
+    const Vec3 from = At();
+    t.Seconds(1);
+    const Vec3 d = At() - from;
+    return std::sqrt(d.x * d.x + d.z * d.z);
+  }
+};
+
+TEST_F(ProvingGround, ThePlayerWalksAtOneAndAHalfAndRunsAtFiveUnitsPerSecond) {
+  struct Case {
+    const char* name;
+    bool run;
+    float speed;
+  };
+  for (const Case k : {Case{"walk", false, 1.5f}, Case{"run", true, 5.0f}}) {
+    SCOPED_TRACE(k.name);
+    StartAt("Flat");
+    if (k.run) Script().Tap("Run");
+    Stick(0, 1);
+    t.Seconds(2);  // the run blend settles
+    EXPECT_NEAR(SpeedOverOneSecond(), k.speed, 0.05f);
+    EXPECT_NEAR(At().y, 0, 1e-4f);
+    EXPECT_TRUE(c->m_IsGrounded);
+    Stick(0, 0);
+    if (k.run) Script().Tap("Run");
+    t.Seconds(1);
+  }
 }
+
+TEST_F(ProvingGround, ThePlayerClimbsAndSettlesAtTheGroundHeight) {
+  struct Case {
+    const char* start;
+    float arriveZ;  // well onto the top
+    float top;
+  };
+  for (const Case k : {Case{"Ramp", -2, kRampTop}, Case{"Step", -7, kStepTop}}) {
+    SCOPED_TRACE(k.start);
+    StartAt(k.start);
+    Script().Tap("Run");
+    Stick(0, 1);
+    float worstOnRamp = 0;
+    for (int frame = 0; frame < 600 && At().z < k.arriveZ; ++frame) {
+      t.Frames(1);
+      ASSERT_TRUE(c->m_IsGrounded) << "at z " << At().z;
+      const float z = At().z;
+      if (k.top == kRampTop && z > kRampStartZ + 1 && z < kRampStartZ + 6)
+        worstOnRamp = std::max(worstOnRamp, std::abs(At().y - (z - kRampStartZ) * kRampSlope));
+    }
+    ASSERT_GE(At().z, k.arriveZ) << "never got there";
+    // Easing lags a running climb, by less than the capsule's 0.15 of clearance above the feet.
+    EXPECT_LT(worstOnRamp, 0.1f) << "follows the slope on the way up";
+    Stick(0, 0);
+    Script().Tap("Run");
+    t.Seconds(1);
+    EXPECT_NEAR(At().y, k.top, 2e-3f);
+    EXPECT_TRUE(c->m_IsGrounded);
+  }
 }
+
+TEST_F(ProvingGround, ThePlayerStopsAtTheWallWhileStillTurning) {
+  StartAt("Wall");
+  Script().Tap("Run");
+  Stick(0, 1);
+  t.Seconds(3);
+  const Vec3 stopped = At();
+  EXPECT_LT(stopped.z, kWallNearZ - 0.3f) << "stopped short of the wall, not pressed against it";
+  EXPECT_GT(stopped.z, kWallNearZ - 0.8f);
+  EXPECT_FALSE(c->CanMoveForward);
+  EXPECT_FALSE(animator->GetBool("CanMove"));
+
+  // A little to the right: the facing follows, the ray still meets the wall.
+  Stick(0.3f, 1);
+  t.Seconds(1.5);
+  EXPECT_NEAR(Yaw(), std::atan2(0.3f, 1.0f) * platform::kRad2Deg, 0.5f);
+  EXPECT_NEAR(At().z, stopped.z, 0.01f);
+  EXPECT_NEAR(At().x, stopped.x, 0.01f);
+}
+
+TEST_F(ProvingGround, AJumpLandsThroughLandStandingAndRunLandRunning) {
+  struct Case {
+    const char* name;
+    bool running;
+    const char* landing;
+    const char* other;
+  };
+  for (const Case k : {Case{"standing", false, "Land", "RunLand"}, Case{"running", true, "RunLand", "Land"}}) {
+    SCOPED_TRACE(k.name);
+    StartAt("Flat");
+    if (k.running) {
+      Script().Tap("Run");
+      Stick(0, 1);
+      t.Seconds(1);
+    }
+    Script().Tap("Jump");
+    bool jumped = false, landed = false, other = false, leftGround = false;
+    float peak = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+      t.Frames(1);
+      const platform::AnimatorStateInfo now = animator->GetCurrentStateInfo();
+      const platform::AnimatorStateInfo next = animator->GetNextStateInfo();
+      jumped = jumped || now.IsName("Jump") || next.IsName("Jump");
+      landed = landed || (jumped && (now.IsName(k.landing) || next.IsName(k.landing)));
+      other = other || now.IsName(k.other) || next.IsName(k.other);
+      leftGround = leftGround || !c->m_IsGrounded;
+      peak = std::max(peak, At().y);
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_TRUE(leftGround);
+    EXPECT_GT(peak, 2) << "a jump, not a hop";
+    EXPECT_TRUE(landed) << "through " << k.landing;
+    EXPECT_FALSE(other) << "never through " << k.other;
+    EXPECT_TRUE(c->m_IsGrounded);
+    EXPECT_NEAR(At().y, 0, 2e-3f);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Locomotion"));
+    EXPECT_FALSE(animator->GetBool("Jumping"));
+    Stick(0, 0);
+    if (k.running) Script().Tap("Run");
+    t.Seconds(1);
+  }
+}
+
+TEST_F(ProvingGround, TheFollowersStandReadyBehindAnObstacle) {
+  t.Frames(1);
+  for (const char* name : {"Followers/Follower 1", "Followers/Follower 2"}) {
+    SCOPED_TRACE(name);
+    platform::GameObject& follower = t.Object(name);
+    EXPECT_NE(follower.GetComponent<CharacterController>(), nullptr);
+    EXPECT_NE(follower.GetComponent<platform::Rigidbody>(), nullptr);
+    EXPECT_NE(follower.GetComponent<platform::CapsuleCollider>(), nullptr);
+    EXPECT_NE(follower.GetComponent<platform::Animator>(), nullptr);
+    auto* agent = follower.GetComponentInChildren<platform::NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+
+    // The way to the player goes round the obstacle, not through it.
+    platform::NavPath path;
+    const Vec3 from = follower.Node().Position(), to = player->Node().Position();
+    ASSERT_TRUE(platform::CalculatePath(from, to, platform::kAllAreas, path));
+    EXPECT_EQ(path.status, platform::NavPathStatus::Complete);
+    EXPECT_GT(path.corners.size(), 2u);
+    float length = 0;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) length += platform::Distance(path.corners[i - 1], path.corners[i]);
+    EXPECT_GT(length, platform::Distance(from, to) + 0.5f);
+  }
+}
+
+}  // namespace

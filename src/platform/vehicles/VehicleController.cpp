@@ -23,6 +23,10 @@ namespace {
 // way instead of braking, so one axis both brakes and reverses.
 constexpr float kTurnAroundSpeed = 0.5f;
 constexpr float kMinRadius = 0.01f;
+// How far a node may differ from its body before it counts as moved by hand
+// (metres; for a turn, of the tip of a unit axis); below this it is rounding.
+constexpr float kMovedByHand = 1e-3f;
+constexpr float kTurnedByHand = 1e-3f;
 // A wheel in the air keeps turning and slows by this share per step.
 constexpr float kAirSpinKeep = 0.99f;
 
@@ -75,74 +79,37 @@ class WheelRays final : public btVehicleRaycaster {
   std::vector<RaycastHit> hits_;
 };
 
-// Bullet steps the vehicle as an action of the world, after it has moved the
-// bodies; the chassis checks there that its body is still the one it holds.
-class ChassisVehicle final : public btRaycastVehicle {
- public:
-  ChassisVehicle(VehicleController::Chassis& chassis, btRigidBody& body, WheelRays& rays)
-      : btRaycastVehicle(btVehicleTuning(), &body, &rays), chassis_(chassis) {
-    setCoordinateSystem(0, 1, 2);
-  }
-  void updateAction(btCollisionWorld*, btScalar step) override;
-  void debugDraw(btIDebugDraw*) override {}
-
- private:
-  VehicleController::Chassis& chassis_;
-};
-
 }  // namespace
 
+// Bullet's raycast vehicle on the chassis body. It is stepped from the
+// vehicle's physics-step moment, just before the world's simulation, so that
+// its pushes go into that step's motion: a car at rest reads no speed.
 struct VehicleController::Chassis {
   Chassis(VehicleController& o, PhysicsWorld& w, btRigidBody& b)
-      : owner(o), dynamics(BulletDynamicsWorld(w)), body(&b), rays(w), vehicle(*this, b, rays) {
+      : owner(o), body(&b), rays(w), vehicle(btRaycastVehicle::btVehicleTuning(), &b, &rays) {
+    vehicle.setCoordinateSystem(0, 1, 2);
     const btRaycastVehicle::btVehicleTuning tuning;
     for (std::size_t i = 0; i < owner.wheels.size(); ++i)
       vehicle.addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.35f, tuning, false);
     spinRates.assign(owner.wheels.size(), 0.0f);
   }
-  ~Chassis() { Exit(); }
   Chassis(const Chassis&) = delete;
   Chassis& operator=(const Chassis&) = delete;
 
-  void Enter() {
-    if (inWorld) return;
-    dynamics.addAction(&vehicle);
-    inWorld = true;
-  }
-  void Exit() {
-    if (!inWorld) return;
-    dynamics.removeAction(&vehicle);
-    inWorld = false;
-  }
-
-  // The body may have left the world, or become kinematic, since the step's
-  // moments ran; then this step has nothing to push.
-  bool StillOurs() const {
-    const Rigidbody* rb = owner.body_.Get();
-    return rb && BulletBody(*rb) == body && body->isInWorld() && body->getInvMass() > 0 &&
-           static_cast<std::size_t>(vehicle.getNumWheels()) == owner.wheels.size();
-  }
-
-  void Simulate(btScalar dt);
+  void Simulate(const Rigidbody& rb, btScalar dt);
 
   VehicleController& owner;
-  btDiscreteDynamicsWorld& dynamics;
   btRigidBody* body;
   WheelRays rays;
-  ChassisVehicle vehicle;
+  btRaycastVehicle vehicle;
   std::vector<float> spinRates;  // radians per second
-  bool inWorld = false;
-  // Set by the step's moment for the simulation that follows it.
+  // Set from the inputs for the step that follows.
   float steerRadians = 0;
   float drivePerWheel = 0;  // N
   float brakePerWheel = 0;  // N
 };
 
-void ChassisVehicle::updateAction(btCollisionWorld*, btScalar step) { chassis_.Simulate(step); }
-
-void VehicleController::Chassis::Simulate(btScalar dt) {
-  if (!StillOurs()) return;
-  const Rigidbody& rb = *owner.body_.Get();
+void VehicleController::Chassis::Simulate(const Rigidbody& rb, btScalar dt) {
   // Wheels are given in the node's frame; the body's frame sits at its centre
   // of mass, wherever the colliders put it.
   const Vec3 nodePosition = rb.Position();
@@ -278,17 +245,25 @@ void VehicleController::OnPhysicsStep() {
     return;
   }
   btRigidBody* bt = BulletBody(*rb);
-  if (!bt || !bt->isInWorld() || wheels.empty()) {
+  if (!bt || !bt->isInWorld() || !(bt->getInvMass() > 0) || wheels.empty()) {
     Leave();
     return;
   }
+  // The world places a body moved by hand only when it steps; the wheels
+  // must start from where the car now is.
+  const Transform& node = Node();
+  const Quat bodyRotation = rb->Rotation();
+  if (Distance(node.Position(), rb->Position()) > kMovedByHand ||
+      Distance(node.Forward(), bodyRotation * WorldForward()) > kTurnedByHand ||
+      Distance(node.Up(), bodyRotation * WorldUp()) > kTurnedByHand)
+    world_->SyncTransforms();
   if (!chassis_ || chassis_->body != bt || static_cast<std::size_t>(chassis_->vehicle.getNumWheels()) != wheels.size()) {
     chassis_.reset();
     chassis_ = std::make_unique<Chassis>(*this, *world_, *bt);
     states_.assign(wheels.size(), WheelState{});
   }
   PrepareStep();
-  chassis_->Enter();
+  chassis_->Simulate(*rb, Time::Delta());
 }
 
 void VehicleController::PrepareStep() {

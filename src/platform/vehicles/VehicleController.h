@@ -31,7 +31,7 @@ struct Wheel {
   float stiffness = 35000;            // spring rate, N per metre of compression
   float damping = 4500;               // N per m/s of suspension travel
   float frictionSlip = 2;             // tyre grip: the most it pushes, as a multiple of its load
-  float rollInfluence = 0.1f;         // 0 pushes at the axle height (no body roll), 1 at the contact
+  float rollInfluence = 0.1f;         // where grip pushes: 0 level with the centre of mass (no body roll), 1 at the contact
   bool steer = false;
   bool drive = false;
   Ref<Transform> visual;  // optional node placed at the wheel centre, steered and spun
@@ -42,7 +42,7 @@ struct WheelState {
   bool grounded = false;
   Vec3 contactPoint{0};  // world; the end of the ray when not grounded
   Vec3 contactNormal{0, 1, 0};
-  Ref<Collider> ground;
+  Ref<Collider> ground;  // under the wheel, when grounded
   float suspensionLength = 0;  // attach point to wheel centre
   float steerAngle = 0;        // degrees; positive turns the wheel towards the chassis' +x
   float spin = 0;              // degrees about the axle, in [0, 360)
@@ -53,7 +53,7 @@ class VehicleController final : public Behaviour {
   std::vector<Wheel> wheels;
   float maxMotorForce = 6000;    // N at full throttle, shared by the driving wheels
   float maxBrakeForce = 8000;    // N at full brake, shared by all wheels
-  float rollingResistance = 150; // N that slows the car when it neither drives nor brakes
+  float rollingResistance = 150;  // N that slows the car when it neither drives nor brakes
   float maxSteerAngle = 30;      // degrees at full steering
   float topSpeedKmh = 140;       // the motor stops pushing beyond this, either way
   bool inputEnabled = true;

@@ -1,0 +1,285 @@
+// Locomotion edge cases on a small floor: a humanoid with the shipped
+// animator, moved once per frame by a stand-in driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "HumanoidScene.h"
+#include "character/CharacterController.h"
+#include "platform/animation/Animator.h"
+#include "platform/ik/GrounderFullBodyBiped.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/Testing.h"
+
+namespace {
+
+using namespace character_test;
+using character::CharacterController;
+using platform::RigidbodyConstraints;
+
+constexpr float kDt = 1.0f / 60;
+
+// A wall on "Obstacle", 2 high, 10 wide, its near face `ahead` in front of the hero.
+Json WallAhead(float ahead, const std::string& layer = "Obstacle") {
+  return Box("Wall", Vec3(0, 1, ahead + 0.25f), Vec3(10, 2, 0.5f), layer);
+}
+
+class Locomotion : public ::testing::Test {
+ protected:
+  std::unique_ptr<testing_support::TestEngine> engine;
+  CharacterController* c = nullptr;
+  platform::Rigidbody* body = nullptr;
+  platform::Animator* animator = nullptr;
+  platform::Transform* node = nullptr;
+  MoveDriver* driver = nullptr;
+
+  testing_support::TestEngine& T() { return *engine; }
+
+  // A fresh engine each time, so table cases do not share a scene. The driver
+  // joins after loading; its first move comes with the first frame.
+  void Load(Json fields = ControllerFields(), Vec3 at = Vec3(0), Json extra = Json::array(),
+            Json modelComponents = Json::array({{{"type", "Animator"}}})) {
+    engine.reset();
+    engine = std::make_unique<testing_support::TestEngine>();
+    Json objects = Json::array({Floor(), Probe(), Hero(at, std::move(fields), Json::array(), std::move(modelComponents))});
+    for (Json& o : extra) objects.push_back(std::move(o));
+    T().Load(SceneJson(objects));
+    platform::GameObject& hero = T().Object("Hero");
+    c = hero.GetComponent<CharacterController>();
+    body = hero.GetComponent<platform::Rigidbody>();
+    animator = hero.GetComponent<platform::Animator>();
+    node = &hero.Node();
+    driver = &hero.AddComponent<MoveDriver>();
+  }
+  float Yaw() const {
+    const Vec3 f = node->Forward();
+    return std::atan2(f.x, f.z) * platform::kRad2Deg;
+  }
+  Vec3 Flat(Vec3 v) const { return Vec3(v.x, 0, v.z); }
+};
+
+TEST_F(Locomotion, AZeroMoveFacesAheadAndLetsTheLocomotionRest) {
+  Load(ControllerFields({{"m_AnimSpeedMultiplier", 1.5}}));
+  T().Frames(1);
+  EXPECT_EQ(c->m_MoveDirection, node->Forward());
+  EXPECT_EQ(c->m_TurnAmount, 0);
+  EXPECT_EQ(c->m_ForwardAmount, 0);
+  EXPECT_EQ(animator->GetFloat("Walk"), 0);
+  const float firstRun = animator->GetFloat("Run");
+  EXPECT_GT(firstRun, 0);
+  EXPECT_LT(firstRun, 1) << "\"Run\" is damped towards 3, not set";
+  EXPECT_EQ(animator->Speed(), 1) << "the speed multiplier applies only to a moving character";
+  T().Seconds(3);
+  EXPECT_NEAR(animator->GetFloat("Run"), 3, 0.02f);
+  EXPECT_NEAR(Yaw(), 0, 1e-4f);
+  EXPECT_LT(platform::Magnitude(Flat(node->Position())), 1e-3f);
+
+  driver->move = Vec3(0, 0, 0.5f);
+  T().Frames(1);
+  EXPECT_EQ(animator->Speed(), 1.5f);
+}
+
+TEST_F(Locomotion, OnlyMovesLongerThanOneAreNormalised) {
+  struct Case {
+    Vec3 move;
+    float forward, turn;
+  };
+  for (const Case k : {Case{Vec3(0, 0, 2), 1, 0}, Case{Vec3(1.2f, 0, 1.6f), 0.8f, std::atan2(0.6f, 0.8f)},
+                       Case{Vec3(0, 0, 0.5f), 0.5f, 0}}) {
+    SCOPED_TRACE(testing::Message() << k.move.x << "," << k.move.z);
+    Load();
+    driver->move = k.move;
+    T().Frames(1);
+    EXPECT_EQ(c->m_MoveDirection, k.move) << "the remembered move keeps its length";
+    EXPECT_NEAR(c->m_ForwardAmount, k.forward, 1e-5f);
+    EXPECT_NEAR(c->m_TurnAmount, k.turn, 1e-5f);
+    EXPECT_NEAR(c->m_RunAmount, 100 * k.forward, 1e-3f);
+  }
+}
+
+TEST_F(Locomotion, TheForwardRayBlocksOnlyWhatLiesOnItsMaskWithinItsReach) {
+  struct Case {
+    const char* name;
+    float castDistance, castHeight, wallAhead;
+    const char* layer;
+    Vec3 move;
+    bool blocked;
+  };
+  const Vec3 ahead(0, 0, 0.5f);
+  const Case cases[] = {
+      {"wall within reach", 0.6f, 1, 0.4f, "Obstacle", ahead, true},
+      {"wall beyond reach", 0.6f, 1, 0.8f, "Obstacle", ahead, false},
+      {"a ray of no length never blocks", 0, 1, 0.4f, "Obstacle", ahead, false},
+      {"wall on a layer outside the mask", 0.6f, 1, 0.4f, "Default", ahead, false},
+      {"ray above the wall", 0.6f, 3, 0.4f, "Obstacle", ahead, false},
+      {"the ray looks along the facing, not the move", 0.6f, 1, 0.4f, "Obstacle", Vec3(0.5f, 0, 0), true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load(ControllerFields({{"ForwarCastDistance", k.castDistance}, {"ForwarCastHeight", k.castHeight}}), Vec3(0),
+         Json::array({WallAhead(k.wallAhead, k.layer)}));
+    driver->move = k.move;
+    T().Frames(1);
+    EXPECT_EQ(c->CanMoveForward, !k.blocked);
+    EXPECT_EQ(animator->GetBool("CanMove"), !k.blocked);
+    EXPECT_FLOAT_EQ(c->m_ForwardAmount, k.blocked ? 0.0f : k.move.z);
+  }
+}
+
+TEST_F(Locomotion, BlockedAheadItStandsButStillTurnsTowardsTheInput) {
+  Load(ControllerFields(), Vec3(0), Json::array({WallAhead(0.4f)}));
+  const float wanted = std::atan2(0.3f, 1.0f) * platform::kRad2Deg;  // still within the ray's reach of the wall
+  driver->move = Vec3(0.3f, 0, 1);
+  T().Seconds(2);
+  EXPECT_NEAR(Yaw(), wanted, 0.5f);
+  EXPECT_FALSE(c->CanMoveForward);
+  EXPECT_EQ(animator->GetFloat("Walk"), 0);
+  EXPECT_LT(platform::Magnitude(Flat(node->Position())), 0.01f) << "no forward motion";
+  EXPECT_LT(platform::Magnitude(Flat(body->Velocity())), 1e-3f);
+}
+
+TEST_F(Locomotion, StraightBackItTurnsAtTheStationaryRateAndWalksBackwards) {
+  Load(ControllerFields({{"UseRootMotion", false}}));
+  driver->move = Vec3(0, 0, -1);
+  T().Frames(1);
+  EXPECT_NEAR(std::abs(c->m_TurnAmount), platform::kPi, 1e-5f);
+  EXPECT_EQ(c->m_ForwardAmount, -1);
+  // A radian turn amount times the stationary 180 (a negative forward amount clamps the blend).
+  EXPECT_NEAR(std::abs(Yaw()), platform::kPi * 180 * kDt, 1e-3f);
+  EXPECT_EQ(animator->GetFloat("Walk"), 0);
+  const Vec3 v = Flat(body->Velocity());
+  EXPECT_NEAR(platform::Magnitude(v), 2, 1e-4f) << "the walking speed";
+  EXPECT_NEAR(glm::dot(v, node->Forward()), -2, 1e-4f) << "backwards along the facing";
+}
+
+TEST_F(Locomotion, AJumpLeavesOnlyFromTheGround) {
+  struct Case {
+    const char* name;
+    float startHeight;
+    bool jumps;
+  };
+  for (const Case k : {Case{"standing", 0, true}, Case{"in the air", 2, false}}) {
+    SCOPED_TRACE(k.name);
+    Load(ControllerFields(), Vec3(0, k.startHeight, 0));
+    T().Frames(3);
+    ASSERT_EQ(c->m_IsGrounded, !k.startHeight);
+    driver->jump = true;
+    T().Frames(1);
+    EXPECT_FALSE(c->m_IsGrounded);
+    EXPECT_FALSE(animator->GetBool("OnGround")) << "in the update of the jump";
+    const bool towardsJump = animator->GetNextStateInfo().IsName("Jump") || animator->GetCurrentStateInfo().IsName("Jump");
+    EXPECT_EQ(towardsJump, k.jumps);
+    if (k.jumps) {
+      EXPECT_EQ(body->Velocity().y, 12);
+      EXPECT_EQ(c->m_GroundCheckDistance, 0);
+      EXPECT_EQ(c->m_GroundCheckDistanceOffset, 0);
+      EXPECT_FALSE(platform::HasAny(body->Constraints(), RigidbodyConstraints::FreezePositionY));
+    } else {
+      EXPECT_LE(body->Velocity().y, 0);
+    }
+  }
+}
+
+TEST_F(Locomotion, ThroughTheFlightTheProbeReachesOutOnlyOnceTheBodyFalls) {
+  Load();
+  T().Frames(3);
+  driver->jump = true;
+  T().Frames(1);
+  int rising = 0, falling = 0, frames = 0;
+  while (!c->m_IsGrounded && frames < 180) {
+    T().Frames(1);
+    ++frames;
+    if (c->m_IsGrounded) break;
+    if (body->Velocity().y > 0) {
+      ++rising;
+      EXPECT_EQ(c->m_GroundCheckDistance, 0.01f);
+      EXPECT_EQ(c->m_GroundCheckDistanceOffset, 0.01f);
+    } else {
+      ++falling;
+      EXPECT_EQ(c->m_GroundCheckDistance, 0.2f);
+      EXPECT_EQ(c->m_GroundCheckDistanceOffset, 0.1f);
+    }
+  }
+  EXPECT_GT(rising, 10);
+  EXPECT_GT(falling, 10);
+  ASSERT_TRUE(c->m_IsGrounded) << "landed";
+  EXPECT_TRUE(platform::HasAny(body->Constraints(), RigidbodyConstraints::FreezePositionY));
+  T().Seconds(1);
+  EXPECT_NEAR(node->Position().y, 0, 1e-3f);
+}
+
+TEST_F(Locomotion, WhileInteractingItNeitherMovesNorTurns) {
+  Load();
+  T().Frames(2);
+  animator->SetBool("Interacting", true);
+  T().Frames(1);  // the flag is read at the end of each move
+  ASSERT_TRUE(c->Interacting);
+  const Vec3 p = node->Position();
+  driver->move = Vec3(1, 0, 1);
+  T().Seconds(1);
+  EXPECT_NEAR(Yaw(), 0, 1e-4f);
+  EXPECT_LT(platform::Distance(Flat(node->Position()), Flat(p)), 1e-4f);
+  EXPECT_EQ(c->m_MoveDirection, node->Forward());
+  EXPECT_EQ(animator->GetFloat("Walk"), 0);
+
+  animator->SetBool("Interacting", false);
+  T().Frames(3);
+  EXPECT_GT(Yaw(), 1) << "free again, it turns towards the input";
+}
+
+TEST_F(Locomotion, AtThreeQuartersTheSpeedTableRunsWhileTheAnimatorStillWalks) {
+  struct Case {
+    float forward, speed, runTarget;
+  };
+  // The speed table switches at "not below 0.75", the animator's "Run" at "above 0.75".
+  for (const Case k : {Case{0.74f, 0.74f * 2, 3}, Case{0.75f, 0.75f * 5, 3}, Case{0.76f, 0.76f * 5, 76}}) {
+    SCOPED_TRACE(k.forward);
+    Load(ControllerFields({{"UseRootMotion", false}}), Vec3(0, 0, -15));
+    driver->move = Vec3(0, 0, k.forward);
+    T().Frames(1);
+    EXPECT_NEAR(body->Velocity().z, k.speed, 1e-4f);
+    EXPECT_NEAR(body->Velocity().x, 0, 1e-5f);
+    T().Seconds(3);
+    EXPECT_NEAR(animator->GetFloat("Run"), k.runTarget, 0.1f);
+  }
+}
+
+TEST_F(Locomotion, WithoutAProbeItSaysSoOnceAndStaysPut) {
+  Load(ControllerFields({{"m_Grounder", nullptr}}));
+  driver->move = Vec3(1, 0, 1);
+  T().Seconds(1);
+  EXPECT_EQ(T().log().Count("There is No Grounder Assign To this Object", platform::LogLevel::Error), 1u);
+  EXPECT_NEAR(Yaw(), 0, 1e-4f);
+  EXPECT_EQ(c->m_MoveDirection, Vec3(0));
+  EXPECT_EQ(animator->GetFloat("Walk"), 0);
+  EXPECT_LT(platform::Magnitude(Flat(node->Position())), 1e-3f);
+}
+
+TEST_F(Locomotion, TheFootSolverEasesTowardsFullOnTheGroundAndHalfInTheAir) {
+  Load(ControllerFields(), Vec3(0), Json::array(),
+       Json::array({{{"type", "Animator"}}, {{"type", "GrounderFullBodyBiped"}, {"fields", {{"weight", 0}}}}}));
+  auto* ik = T().Object("Hero/Model").GetComponent<platform::GrounderFullBodyBiped>();
+  T().Frames(1);
+  EXPECT_NEAR(ik->weight, 2 * kDt, 1e-6f) << "at most 2 x dt per move";
+  T().Seconds(1);
+  EXPECT_EQ(ik->weight, 1);
+  driver->jump = true;
+  T().Frames(2);
+  EXPECT_NEAR(ik->weight, 1 - 2 * 2 * kDt, 1e-6f) << "the jump's update and the next one are airborne";
+}
+
+TEST_F(Locomotion, AirborneGravityIsScaledByTheMultiplier) {
+  // Driven once per physics step, as a follower is: the extra force acts on every step.
+  for (const float multiplier : {1.0f, 2.0f}) {
+    SCOPED_TRACE(multiplier);
+    Load(ControllerFields({{"m_GravityMultiplier", multiplier}}), Vec3(0, 5, 0));
+    driver->inPhysicsStep = true;
+    T().Frames(25, platform::Clock::kFixedStep);
+    ASSERT_EQ(driver->calls, 25);
+    EXPECT_NEAR(body->Velocity().y, -9.81f * multiplier * 25 * platform::Clock::kFixedStep, 0.01f);
+  }
+}
+
+}  // namespace
