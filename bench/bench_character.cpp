@@ -58,9 +58,18 @@ void BM_PlayerFrame(benchmark::State& state) {
     t.engine().Step(kFrame);
   };
   for (int i = 0; i < 240; ++i) step();
+  const platform::Transform& player = t.Object("Player").Node();
+  Vec3 last = player.Position();
+  double path = 0;
   testing_support::StartCountingAllocations();
-  for (auto _ : state) step();
+  for (auto _ : state) {
+    step();
+    path += platform::Distance(last, player.Position());
+    last = player.Position();
+  }
   ReportAllocations(state, testing_support::StopCountingAllocations());
+  // Shows the frames moved the player (about 5 at a run).
+  state.counters["player_units_per_s"] = path / (static_cast<double>(state.iterations()) * kFrame);
 }
 
 BENCHMARK(BM_CharacterMove);

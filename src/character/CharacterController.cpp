@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "character/Grounder.h"
+#include "core/ASMethods.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -99,7 +100,8 @@ void CharacterController::Move(Vec3 move, bool jump) {
   UpdateAnimator(move);
 
   if (platform::GrounderFullBodyBiped* ik = m_GrounderIK.Get()) {
-    ik->weight = platform::MoveTowards(ik->weight, m_IsGrounded ? 1.0f : 0.5f, 2 * platform::Time::Delta());
+    ik->weight = platform::MoveTowards(ik->weight, core::ASMethods::BoolCondition(m_IsGrounded, 1.0f, 0.5f),
+                                       2 * platform::Time::Delta());
   }
 
   platform::Rigidbody& body = *m_Rigidbody;
@@ -174,12 +176,14 @@ void CharacterController::UpdateAnimator(Vec3 move) {
   m_Jumping = animator.GetBool(kJumping);
   Interacting = animator.GetBool(kInteracting);
 
-  animator.SetFloat(kWalk, m_ForwardAmount > 0.1f ? 1.0f : 0.0f);
+  animator.SetFloat(kWalk, core::ASMethods::BoolCondition(m_ForwardAmount > 0.1f, 1.0f, 0.0f));
   animator.SetFloat(kTurn, m_TurnAmount, kParameterDamping, dt);
-  animator.SetFloat(kRun, m_ForwardAmount > 0.75f ? m_RunAmount : kWalkRunValue, m_RunDampThreshold, dt);
+  animator.SetFloat(kRun, core::ASMethods::BoolCondition(m_ForwardAmount > 0.75f, m_RunAmount, kWalkRunValue),
+                    m_RunDampThreshold, dt);
   animator.SetBool(kOnGround, m_IsGrounded);
   animator.SetBool(kCanMove, CanMoveForward);
-  animator.SetFloat(kJumpHeight, m_IsGrounded ? 0.0f : m_Rigidbody->Velocity().y, kParameterDamping, dt);
+  animator.SetFloat(kJumpHeight, core::ASMethods::BoolCondition(m_IsGrounded, 0.0f, m_Rigidbody->Velocity().y),
+                    kParameterDamping, dt);
   animator.SetFloat(kJumpForward, m_ForwardAmount, kParameterDamping, dt);
 
   if (m_Jumping && m_IsGrounded) {
@@ -192,7 +196,8 @@ void CharacterController::UpdateAnimator(Vec3 move) {
   }
 
   animator.SetFloat(kAngleDeltaRad, m_AngleDiff * 0.017453292f);
-  animator.SetSpeed(m_IsGrounded && platform::SqrMagnitude(move) > 0 ? m_AnimSpeedMultiplier : 1.0f);
+  animator.SetSpeed(
+      core::ASMethods::BoolCondition(m_IsGrounded && platform::SqrMagnitude(move) > 0, m_AnimSpeedMultiplier, 1.0f));
 }
 
 void CharacterController::OnRootMotion() {

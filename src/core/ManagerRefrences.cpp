@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicles/VehicleCameraController.h"
+#include "platform/vehicles/VehicleController.h"
 #include "ui/UIManager.h"
 
 namespace core {
@@ -27,7 +29,12 @@ ui::UIManager& Ui() {
   return *m;
 }
 // The vehicle camera on CarCam follows the car (true) or the van (false).
-void SetFollowedVehicle(GameManager&, bool) {}
+void SetFollowedVehicle(GameManager& hub, bool car) {
+  auto* follower = hub.CarCam->GetComponent<platform::VehicleCameraController>();
+  if (!follower) return;
+  platform::GameObject& vehicle = car ? *hub.PlayerCar : *hub.PlayerVan;
+  follower->SetTarget(vehicle.GetComponent<platform::VehicleController>());
+}
 }  // namespace
 
 void ManagerRefrences::SetPlayerPositionAndRotation(platform::Transform* Dummy) { Hub().SetPlayerPosition(Dummy); }

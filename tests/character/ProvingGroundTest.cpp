@@ -3,6 +3,7 @@
 // and the followers' navigation around the obstacle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
