@@ -1,7 +1,9 @@
 #include "character/ControllerInputManager.h"
 
 #include "character/CharacterController.h"
-#include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -12,9 +14,12 @@ namespace {
 // The node whose heading makes the controls camera-relative. The camera rig's
 // brain sits on the main camera, so until the game's camera manager is wired
 // in here the main camera's own node stands for it.
+// The camera rig's brain sits on the rendering camera; its node is the view the
+// stick is relative to. Found through the rig itself, so the character needs
+// no camera manager.
 platform::Transform* FindCameraNode() {
-  platform::Camera* main = platform::Camera::Main();
-  return main ? &main->Node() : nullptr;
+  platform::CameraBrain* brain = platform::FindFirstActive<platform::CameraBrain>();
+  return brain ? &brain->Node() : nullptr;
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ class PlayerInput : public ::testing::Test {
          Floor(), Probe(),
          Hero(Vec3(0), ControllerFields(), Json::array({{{"type", "ControllerInputManager"}}}))});
     if (cameraRotation) {
-      Json cam = Obj("Main Camera", Vec3(0, 3, -6), Json::array({{{"type", "Camera"}}}));
+      Json cam = Obj("Main Camera", Vec3(0, 3, -6), Json::array({{{"type", "Camera"}}, {{"type", "CameraBrain"}}}));
       cam["tag"] = "MainCamera";
       cam["rotation"] = V(*cameraRotation);
       objects.push_back(cam);

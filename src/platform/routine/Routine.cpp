@@ -150,7 +150,8 @@ void RoutineScheduler::Run(double now, std::uint64_t frame) {
     const bool alive = Step(e);
     if (!alive && entries_[i].handle == e.handle) Finish(i);
   }
-  if (holes_ > 64 && holes_ * 2 > entries_.size()) {
+  // Finished routines leave holes; clearing them keeps the list within its reserve.
+  if (holes_ > 64 || (holes_ > 0 && entries_.size() == entries_.capacity())) {
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
     holes_ = 0;
   }

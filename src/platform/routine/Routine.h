@@ -110,6 +110,8 @@ Until(Pred) -> Until<Pred>;
 // Runs every live routine once a frame.
 class RoutineScheduler {
  public:
+  // Room for the routines of a busy scene, so starting one in play does not allocate.
+  RoutineScheduler() { entries_.reserve(256); running_.reserve(16); }
   ~RoutineScheduler();
   // Adopts the routine and runs it up to its first wait.
   void Start(Behaviour& owner, Routine routine);
