@@ -60,6 +60,9 @@ struct FollowerScene : ::testing::Test {
   };
 
   static json Obj(const std::string& name, Vec3 at, json components, json children = json::array()) {
+    // One braced element may arrive as the element itself (compilers differ); lists stay lists.
+    if (!components.is_array()) components = json::array({components});
+    if (!children.is_array()) children = json::array({children});
     return {{"name", name}, {"position", V(at)}, {"components", components}, {"children", children}};
   }
   static json Block(const std::string& name, Vec3 at, Vec3 size) {

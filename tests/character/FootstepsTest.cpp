@@ -27,6 +27,9 @@ using testing_support::TestEngine;
 json V(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
 json Obj(const std::string& name, Vec3 at, json components, json children = json::array()) {
+  // One braced element may arrive as the element itself (compilers differ); lists stay lists.
+  if (!components.is_array()) components = json::array({components});
+  if (!children.is_array()) children = json::array({children});
   return {{"name", name}, {"position", V(at)}, {"components", components}, {"children", children}};
 }
 json Solid(const std::string& name, const std::string& layer, Vec3 at, Vec3 size) {

@@ -22,6 +22,9 @@ inline Json V(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 inline Json Obj(const std::string& name, Vec3 position, Json components = Json::array(),
                 Json children = Json::array()) {
+  // One braced element may arrive as the element itself (compilers differ); lists stay lists.
+  if (!components.is_array()) components = Json::array({components});
+  if (!children.is_array()) children = Json::array({children});
   return {{"name", name}, {"position", V(position)}, {"components", components}, {"children", children}};
 }
 

@@ -26,6 +26,9 @@ inline Json StaticBox(Vec3 size, bool walkable = true) {
 
 inline Json Obj(const std::string& name, Vec3 position, Json components = Json::array(),
                    Json children = Json::array()) {
+  // One braced element may arrive as the element itself (compilers differ); lists stay lists.
+  if (!components.is_array()) components = Json::array({components});
+  if (!children.is_array()) children = Json::array({children});
   return {{"name", name}, {"position", V(position)}, {"components", components}, {"children", children}};
 }
 
