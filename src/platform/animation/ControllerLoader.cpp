@@ -327,14 +327,14 @@ class Parser {
                                    (names.empty() ? std::string(" (no state behaviour types are registered)")
                                                   : NearestSuffix(typeName, names)));
     }
-    StateBehaviourSpec spec;
-    spec.type = type;
-    spec.pointer = ptr;
-    if (const Json* fields = Member(j, "fields")) spec.fields = *fields;
-    else spec.fields = Json::object();
+    StateBehaviourSpec desc;
+    desc.type = type;
+    desc.pointer = ptr;
+    if (const Json* fields = Member(j, "fields")) desc.fields = *fields;
+    else desc.fields = Json::object();
     // One throwaway instance proves that every field reads.
-    CreateStateBehaviour(*type, spec.fields, ctx_, ptr + "/fields");
-    state.behaviours.push_back(std::move(spec));
+    CreateStateBehaviour(*type, desc.fields, ctx_, ptr + "/fields");
+    state.behaviours.push_back(std::move(desc));
   }
 
   // ---- Transitions ----------------------------------------------------------

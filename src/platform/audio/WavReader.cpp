@@ -112,16 +112,16 @@ bool ReadWav(std::span<const std::uint8_t> bytes, const std::string& name, Audio
 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec desc{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return fail(SDL_GetError());
+  if (!SDL_LoadWAV_RW(rw, 1, &desc, &buffer, &length)) return fail(SDL_GetError());
 
   AudioClip clip;
   clip.name = name;
-  clip.channels = spec.channels;
-  clip.rate = spec.freq;
-  const bool converted = ToFloats(buffer, length, spec.format, clip.data, why);
+  clip.channels = desc.channels;
+  clip.rate = desc.freq;
+  const bool converted = ToFloats(buffer, length, desc.format, clip.data, why);
   SDL_FreeWAV(buffer);
   if (!converted) return fail(why);
   if (clip.channels <= 0 || clip.rate <= 0) return fail("no channels or no sample rate");

@@ -92,7 +92,7 @@ TEST(WavReader, ReadsAShippedSound) {
 TEST(WavReader, ConvertsEachSampleFormatToFloatsInRange) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavSpec desc;
     std::vector<float> expected;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -108,10 +108,10 @@ TEST(WavReader, ConvertsEachSampleFormatToFloatsInRange) {
     SCOPED_TRACE(c.what);
     AudioClip clip;
     std::string error;
-    ASSERT_TRUE(ReadWav(MakeWav(c.spec), "t", clip, error)) << error;
-    EXPECT_EQ(clip.channels, c.spec.channels);
-    EXPECT_EQ(clip.rate, static_cast<int>(c.spec.rate));
-    EXPECT_EQ(clip.samples, static_cast<std::int64_t>(c.expected.size() / c.spec.channels));
+    ASSERT_TRUE(ReadWav(MakeWav(c.desc), "t", clip, error)) << error;
+    EXPECT_EQ(clip.channels, c.desc.channels);
+    EXPECT_EQ(clip.rate, static_cast<int>(c.desc.rate));
+    EXPECT_EQ(clip.samples, static_cast<std::int64_t>(c.expected.size() / c.desc.channels));
     EXPECT_FLOAT_EQ(clip.duration, static_cast<float>(clip.samples) / clip.rate);
     ASSERT_EQ(clip.data.size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip.data[i], c.expected[i], 1e-6f) << i;

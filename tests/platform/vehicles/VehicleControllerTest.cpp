@@ -49,10 +49,10 @@ void Reshell(VehicleWorld& w, VehicleController& car, Build build) {
 TEST_P(RideHeight, SettlesLevelWhereTheSpringsCarryTheWeight) {
   const RideCase& c = GetParam();
   GameObject& floor = Floor();
-  CarSpec spec;
-  spec.mass = c.mass;
-  spec.stiffness = c.stiffness;
-  VehicleController& car = Car("Car", spec);
+  CarSpec desc;
+  desc.mass = c.mass;
+  desc.stiffness = c.stiffness;
+  VehicleController& car = Car("Car", desc);
   GameObject& go = car.Owner();
   Reshell(*this, car, c.build);
   StepSeconds(4);
@@ -120,9 +120,9 @@ class Motor : public VehicleScene, public ::testing::WithParamInterface<DriveCas
 TEST_P(Motor, ThrottleDrivesAlongTheCarsOwnAxisAtTheMotorsForce) {
   const DriveCase& c = GetParam();
   Floor();
-  CarSpec spec;
-  spec.yaw = c.yaw;
-  VehicleController& car = Car("Car", spec);
+  CarSpec desc;
+  desc.yaw = c.yaw;
+  VehicleController& car = Car("Car", desc);
   Reshell(*this, car, c.build);
   StepSeconds(1);
   const Vec3 start = car.Node().Position();

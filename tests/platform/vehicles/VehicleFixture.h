@@ -40,13 +40,13 @@ inline float Heading(const Transform& node) {
   return std::atan2(f.x, f.z) * kRad2Deg;
 }
 
-inline void AddWheels(VehicleController& v, const CarSpec& spec) {
+inline void AddWheels(VehicleController& v, const CarSpec& desc) {
   for (float z : {1.3f, -1.3f})
     for (float x : {-0.8f, 0.8f}) {
       Wheel w;
       w.position = Vec3(x, 0.2f, z);  // inside the chassis box
-      w.stiffness = spec.stiffness;
-      w.damping = spec.damping;
+      w.stiffness = desc.stiffness;
+      w.damping = desc.damping;
       w.steer = z > 0;
       w.drive = z < 0;
       v.wheels.push_back(w);
@@ -77,16 +77,16 @@ struct VehicleWorld {
     return go;
   }
   // Input off: tests drive through SetInputs unless they switch it on.
-  VehicleController& Car(const std::string& name = "Car", const CarSpec& spec = {}) {
-    GameObject& go = Make(name, spec.at);
-    go.Node().SetRotation(Euler(0, spec.yaw, 0));
+  VehicleController& Car(const std::string& name = "Car", const CarSpec& desc = {}) {
+    GameObject& go = Make(name, desc.at);
+    go.Node().SetRotation(Euler(0, desc.yaw, 0));
     auto& box = go.AddComponent<BoxCollider>();
     box.SetSize(Vec3(1.8f, 0.6f, 4.0f));
     box.SetCenter(Vec3(0, 0.3f, 0));
-    go.AddComponent<Rigidbody>().SetMass(spec.mass);
+    go.AddComponent<Rigidbody>().SetMass(desc.mass);
     auto& v = go.AddComponent<VehicleController>();
     v.inputEnabled = false;
-    AddWheels(v, spec);
+    AddWheels(v, desc);
     return v;
   }
 };
