@@ -27,6 +27,20 @@ void NavigationService::OnSceneLoaded(Scene& scene) {
   loading_ = &scene;
   Rebuild();
   loading_ = nullptr;
+  rebuildPending_ = false;
+}
+
+void NavigationService::OnSceneUnloading(Scene& scene) {
+  // Looked up in the scene itself: markers_ may name objects destroyed since the last build.
+  std::vector<NavigationStatic*> going;
+  for (GameObject* root : scene.Roots()) root->GetComponentsInChildren(going, true);
+  if (!going.empty()) rebuildPending_ = true;
+}
+
+void NavigationService::OnInput() {
+  if (!rebuildPending_) return;
+  rebuildPending_ = false;
+  Rebuild();
 }
 
 bool NavigationService::Rebuild() {

@@ -35,6 +35,9 @@ class NavigationService final : public Service {
   const NavMeshSource& Geometry() const { return geometry_; }
 
   void OnSceneLoaded(Scene& scene) override;
+  // A scene with marked objects going away rebuilds the mesh at the next frame's start.
+  void OnSceneUnloading(Scene& scene) override;
+  void OnInput() override;
   void OnPhysicsSimulate(float dt) override;
 
   void AddAgent(NavMeshAgent& agent);
@@ -48,6 +51,7 @@ class NavigationService final : public Service {
   std::vector<NavMeshAgent*> agents_;
   std::vector<NavigationStatic*> markers_;
   const Scene* loading_ = nullptr;
+  bool rebuildPending_ = false;
 };
 
 // The running engine's navigation (created on first use).
