@@ -11,10 +11,6 @@ void LogScreen(std::string_view) {}
 }  // namespace ads
 
 namespace ui {
-void PlayClick() {
-  try {
-    // No sound manager is part of the game yet; a click plays nothing.
-  } catch (...) {
-  }
-}
+// No sound manager is part of the game yet, so a click plays nothing.
+void PlayClick() {}
 }  // namespace ui
