@@ -96,7 +96,15 @@ void SceneManager::Unload(Scene& s) {
   if (active_ == &s) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
 }
 
-Scene* SceneManager::Activate(std::unique_ptr<Scene> scene, SceneFile&, LoadMode mode) {
+std::unique_ptr<SceneFile> SceneManager::Build(std::string_view text, const std::string& file,
+                                               std::string_view expectedName, std::string& error) {
+  const Registry* reg = engine_.GetRegistry();
+  if (!reg) throw std::logic_error("the engine has no type registry");
+  SceneLoader loader(engine_, *reg, engine_.GetSettings(), file);
+  return loader.Build(text, expectedName, nextHandle_++, error);
+}
+
+Scene* SceneManager::Activate(std::unique_ptr<Scene> scene, LoadMode mode) {
   if (mode == LoadMode::Single) {
     while (!loaded_.empty()) Unload(*loaded_.back());
   }
@@ -110,22 +118,18 @@ Scene* SceneManager::Activate(std::unique_ptr<Scene> scene, SceneFile&, LoadMode
     if (handles::Resolve(go->Id()) != go) continue;  // destroyed by an earlier object's moment
     if (go->ActiveSelf()) engine_.ActivateTree(*go);
   }
+  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
   return s;
 }
 
 Scene* SceneManager::LoadNow(std::string_view jsonText, std::string_view fileLabel, LoadMode mode) {
-  const Registry* reg = engine_.GetRegistry();
-  if (!reg) throw std::logic_error("the engine has no type registry");
-  SceneLoader loader(engine_, *reg, engine_.GetSettings(), std::string(fileLabel));
   std::string error;
-  auto file = loader.Build(jsonText, {}, nextHandle_++, error);
+  auto file = Build(jsonText, std::string(fileLabel), {}, error);
   if (!file) {
     LogError(error);
     return nullptr;
   }
-  Scene* s = Activate(std::move(file->scene), *file, mode);
-  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
-  return s;
+  return Activate(std::move(file->scene), mode);
 }
 
 Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
@@ -135,18 +139,13 @@ Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
     LogError("Scene load failed: no scene \"" + std::string(name) + "\"");
     return nullptr;
   }
-  const Registry* reg = engine_.GetRegistry();
-  if (!reg) throw std::logic_error("the engine has no type registry");
-  SceneLoader loader(engine_, *reg, engine_.GetSettings(), path);
   std::string error;
-  auto file = loader.Build(text, name, nextHandle_++, error);
+  auto file = Build(text, path, name, error);
   if (!file) {
     LogError(error);
     return nullptr;
   }
-  Scene* s = Activate(std::move(file->scene), *file, mode);
-  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
-  return s;
+  return Activate(std::move(file->scene), mode);
 }
 
 bool SceneManager::CheckFile(const std::string& path, std::string& error) {
@@ -155,11 +154,7 @@ bool SceneManager::CheckFile(const std::string& path, std::string& error) {
     error = path + ": cannot read the file";
     return false;
   }
-  const Registry* reg = engine_.GetRegistry();
-  if (!reg) throw std::logic_error("the engine has no type registry");
-  SceneLoader loader(engine_, *reg, engine_.GetSettings(), path);
-  const std::string expected = fs::path(path).stem().string();
-  auto file = loader.Build(text, expected, nextHandle_++, error);
+  auto file = Build(text, path, fs::path(path).stem().string(), error);
   if (!file) return false;
   auto roots = file->scene->Roots();
   for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
@@ -179,13 +174,8 @@ void SceneManager::Process() {
     const std::string path = ScenePath(p.op->sceneName);
     std::string text;
     std::string error;
-    if (!ReadTextFile(path, text)) {
-      error = path + ": cannot read the file";
-    } else {
-      const Registry* reg = engine_.GetRegistry();
-      SceneLoader loader(engine_, *reg, engine_.GetSettings(), path);
-      p.built = loader.Build(text, p.op->sceneName, nextHandle_++, error);
-    }
+    if (!ReadTextFile(path, text)) error = path + ": cannot read the file";
+    else p.built = Build(text, path, p.op->sceneName, error);
     if (!p.built) {
       LogError(error);
       p.op->failed = true;
@@ -201,10 +191,9 @@ void SceneManager::Process() {
   auto op = p.op;
   auto built = std::move(p.built);
   pending_.erase(pending_.begin());
-  Scene* s = Activate(std::move(built->scene), *built, op->mode);
+  Activate(std::move(built->scene), op->mode);
   op->progress = 1.0f;
   op->isDone = true;
-  for (std::size_t i = 0; i < engine_.services_.size(); ++i) engine_.services_[i].service->OnSceneLoaded(*s);
 }
 
 }  // namespace platform

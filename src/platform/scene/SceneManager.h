@@ -74,7 +74,11 @@ class SceneManager {
     int stage = 0;  // 0 requested, 1 built
   };
   void Unload(Scene& s);
-  Scene* Activate(std::unique_ptr<Scene> scene, SceneFile& file, LoadMode mode);
+  // Reads a scene file's text into objects that are not live yet.
+  std::unique_ptr<SceneFile> Build(std::string_view text, const std::string& file, std::string_view expectedName,
+                                   std::string& error);
+  // Makes a built scene live: created/enabled moments in file order, then the services hear of it.
+  Scene* Activate(std::unique_ptr<Scene> scene, LoadMode mode);
 
   Engine& engine_;
   std::vector<std::unique_ptr<Scene>> loaded_;
