@@ -43,6 +43,11 @@ constexpr RigidbodyConstraints kRotationFrozen = RigidbodyConstraints::FreezeRot
 constexpr RigidbodyConstraints kRotationAndHeightFrozen =
     RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY;
 
+// The steepest ground a humanoid walks down without leaving it, as rise over run (45 degrees).
+constexpr float kWalkableDescent = 1.0f;
+// A root moved further than this between two probes was placed, not walked.
+constexpr float kLongestStride = 1.0f;
+
 // Writes constraints only when they change: the body pushes its settings to
 // the physics world on every write.
 void SetConstraints(platform::Rigidbody& body, RigidbodyConstraints c) {
@@ -81,7 +86,7 @@ void CharacterController::Move(Vec3 move, bool jump) {
   if (platform::Magnitude(move) > 1) move = glm::normalize(move);
   move = node.InverseTransformDirection(move);
 
-  m_IsGrounded = grounder->Grounded(node, m_GroundCheckDistance, m_GroundCheckDistanceOffset, GroundMask, this);
+  m_IsGrounded = grounder->Grounded(node, m_GroundCheckDistance, ProbeReachBelow(node), GroundMask, this);
   if (m_IsGrounded) {
     HandleGroundedMovement(jump);
   } else {
@@ -110,6 +115,20 @@ void CharacterController::Move(Vec3 move, bool jump) {
   } else {
     SetConstraints(body, body.Constraints() & ~RigidbodyConstraints::FreezePositionY);
   }
+}
+
+float CharacterController::ProbeReachBelow(const platform::Transform& node) {
+  // Walking down a slope, the ground under the probe drops with every stride,
+  // and the eased height lags behind it; a fixed reach then loses the ground
+  // at running speed while a climb never does. So a character that stood on
+  // ground at the last probe reaches further by what a walkable descent drops
+  // over the ground it covered since.
+  const Vec3 at = node.Position();
+  const Vec3 moved = at - lastProbeAt_;
+  lastProbeAt_ = at;
+  const float stride = std::hypot(moved.x, moved.z);
+  if (!m_IsGrounded || stride > kLongestStride) return m_GroundCheckDistanceOffset;
+  return m_GroundCheckDistanceOffset + stride * kWalkableDescent;
 }
 
 bool CharacterController::CanMove(Vec3 moveDir) {

@@ -79,6 +79,11 @@ class CharacterController : public platform::Behaviour {
   void SharpTurn();
   void Leaning(platform::Vec3 move);
   void UpdateAnimator(platform::Vec3 move);
+  // How far below the root the probe reaches in this update.
+  float ProbeReachBelow(const platform::Transform& node);
+
+  // Where the root stood at the last probe, to tell how far the ground under it can have dropped.
+  platform::Vec3 lastProbeAt_{0};
 };
 
 }  // namespace character
