@@ -58,7 +58,7 @@ void BM_ProvingGroundFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   testing_support::TestEngine t;
   t.Load(WithFollowers(n));
-  core::GameManager* hub = core::GameManager::Instance();
+  core::GameManager* hub = core::GameManager::Instance().Get();
   platform::Transform* ends[2] = {&t.Object("Start Points/Flat").Node(), &t.Object("Start Points/Water").Node()};
   int frame = 0, leg = 0;
   auto step = [&] {

@@ -1,7 +1,6 @@
 #include "camera/CameraManager.h"
 
 #include "character/ControllerInputManager.h"
-#include "core/SingleInstance.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
@@ -13,7 +12,7 @@ namespace camera {
 
 platform::Ref<CameraManager> CameraManager::_Instance;
 
-CameraManager* CameraManager::Instance() { return core::SearchInstance(_Instance); }
+platform::Single<CameraManager> CameraManager::Instance() { return platform::SearchInstance(_Instance); }
 
 void CameraManager::Init() {
   gameManager = core::GameManager::Instance();

@@ -19,7 +19,7 @@ namespace camera {
 class CameraManager : public core::Manager<CameraManager>, public core::IUpdateOptimizer {
  public:
   static platform::Ref<CameraManager> _Instance;
-  static CameraManager* Instance();
+  static platform::Single<CameraManager> Instance();
 
   platform::Ref<platform::CameraBrain> CameraBrain;
   platform::Ref<platform::OrbitCamera> MainCamera;

@@ -14,7 +14,7 @@ namespace {
 constexpr float kWarpDistance = 0.5f;
 
 platform::Transform* PlayerNode() {
-  core::GameManager* hub = core::GameManager::Instance();
+  auto hub = core::GameManager::Instance();
   if (!hub) return nullptr;
   platform::Animator* player = hub->Player.Get();
   return player ? &player->Node() : nullptr;

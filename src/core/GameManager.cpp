@@ -3,7 +3,6 @@
 #include "ads/AdHooks.h"
 #include "character/ControllerInputManager.h"
 #include "core/ASMethods.h"
-#include "core/SingleInstance.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/hud/HudMarkerSystem.h"
@@ -18,6 +17,11 @@ namespace core {
 platform::Ref<GameManager> GameManager::_Instance;
 
 namespace {
+// The node something is put at; a call without one fails as a missing reference.
+const platform::Transform& Place(const platform::Transform* node) {
+  if (!node) throw platform::MissingReference("no node to put it at");
+  return *node;
+}
 platform::Ref<platform::HudMarkerSystem> FindHudMarkerSystem() { return platform::HudMarkerSystem::Instance(); }
 // The input component on the same object as the player's animator.
 platform::Ref<character::ControllerInputManager> FindPlayerController(GameManager& hub) {
@@ -26,11 +30,11 @@ platform::Ref<character::ControllerInputManager> FindPlayerController(GameManage
 }
 }  // namespace
 
-GameManager* GameManager::Instance() { return SearchInstance(_Instance); }
+platform::Single<GameManager> GameManager::Instance() { return platform::SearchInstance(_Instance); }
 
 void GameManager::OnCreated() {
   // A second hub never replaces a live one and is not destroyed.
-  ClaimInstance(_Instance, *this);
+  platform::ClaimInstance(_Instance, *this);
 }
 
 void GameManager::OnFirstFrame() { InitAllBehavior(); }
@@ -75,9 +79,9 @@ void GameManager::Hud_Switch(bool Check) {
   SetHudTarget(CarCam.Get(), Check ? &PlayerCar->Node() : &PlayerVan->Node());
 }
 
-void GameManager::SetPlayerPosition(platform::Transform* t) { ASMethods::Align(Player->Node(), *t); }
-void GameManager::SetPlayerCarPosition(platform::Transform* t) { ASMethods::Align(PlayerCar->Node(), *t); }
-void GameManager::SetPlayerVanPosition(platform::Transform* t) { ASMethods::Align(PlayerVan->Node(), *t); }
+void GameManager::SetPlayerPosition(platform::Transform* t) { ASMethods::Align(Player->Node(), Place(t)); }
+void GameManager::SetPlayerCarPosition(platform::Transform* t) { ASMethods::Align(PlayerCar->Node(), Place(t)); }
+void GameManager::SetPlayerVanPosition(platform::Transform* t) { ASMethods::Align(PlayerVan->Node(), Place(t)); }
 
 void GameManager::SetControlls(bool value) {
   if (auto* controller = Controller.Get()) controller->CanControl = value;
@@ -111,7 +115,7 @@ void GameManager::OnPhysicsStep() {
 }
 
 void IUpdateOptimizer::AddUpdate() {
-  if (GameManager* hub = GameManager::Instance()) {
+  if (auto hub = GameManager::Instance()) {
     auto* self = dynamic_cast<platform::Object*>(this);
     hub->m_TickUpdate.Append({this, self ? self->Id() : platform::ObjectId{}});
   }
@@ -122,7 +126,7 @@ void IUpdateOptimizer::RemoveUpdate() {
 }
 
 void IFixedUpdateOptimizer::AddFixedUpdate() {
-  if (GameManager* hub = GameManager::Instance()) {
+  if (auto hub = GameManager::Instance()) {
     auto* self = dynamic_cast<platform::Object*>(this);
     hub->m_FixedTickUpdate.Append({this, self ? self->Id() : platform::ObjectId{}});
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/UpdateOptimizer.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 
@@ -24,7 +25,7 @@ namespace core {
 class GameManager : public platform::Behaviour {
  public:
   // The live hub; when empty, the first active hub of the loaded scenes.
-  static GameManager* Instance();
+  static platform::Single<GameManager> Instance();
   static platform::Ref<GameManager> _Instance;
 
   m_InitAll m_InitAllBehavior;
@@ -91,7 +92,7 @@ class Manager : public platform::Behaviour, public IInitFromGameManager {
     T& self = static_cast<T&>(*this);
     if (!T::_Instance.Get()) T::_Instance = &self;
     if (InitFromGameManager) {
-      if (GameManager* hub = GameManager::Instance())
+      if (auto hub = GameManager::Instance())
         hub->m_InitAllBehavior.Append({static_cast<IInitFromGameManager*>(this), Id()});
     }
   }

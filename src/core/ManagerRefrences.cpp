@@ -18,16 +18,8 @@ namespace core {
 platform::Ref<Player_Refrences> Player_Refrences::Instance;
 
 namespace {
-GameManager& Hub() {
-  GameManager* hub = GameManager::Instance();
-  if (!hub) throw platform::MissingReference("no GameManager in the loaded scenes");
-  return *hub;
-}
-ui::UIManager& Ui() {
-  ui::UIManager* m = ui::UIManager::Instance();
-  if (!m) throw platform::MissingReference("no UIManager in the loaded scenes");
-  return *m;
-}
+GameManager& Hub() { return *GameManager::Instance(); }
+ui::UIManager& Ui() { return *ui::UIManager::Instance(); }
 // The vehicle camera on CarCam follows the car (true) or the van (false).
 void SetFollowedVehicle(GameManager& hub, bool car) {
   auto* follower = hub.CarCam->GetComponent<platform::VehicleCameraController>();

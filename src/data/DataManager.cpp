@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/SingleInstance.h"
+#include "platform/engine/SingleInstance.h"
 #include "data/SaveLoadData.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -39,7 +39,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-DataManager* DataManager::Instance() { return core::SearchInstance(_Instance); }
+platform::Single<DataManager> DataManager::Instance() { return platform::SearchInstance(_Instance); }
 
 GameData& DataManager::Record() {
   if (!Data) throw std::logic_error("DataManager: no game record is loaded");

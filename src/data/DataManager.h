@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ namespace data {
 class DataManager : public platform::Behaviour {
  public:
   // The live instance; when empty, the first active DataManager of the loaded scenes.
-  static DataManager* Instance();
+  static platform::Single<DataManager> Instance();
   static platform::Ref<DataManager> _Instance;
 
   // The record in use; empty after a load that found no readable file.

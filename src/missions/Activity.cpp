@@ -18,7 +18,7 @@ void Activity::OnEnabled() {
 
 void Activity::Init() {
   UI = ui::UIManager::Instance();
-  core::GameManager* hub = core::GameManager::Instance();
+  auto hub = core::GameManager::Instance();
   if (platform::Transform* start = PlayerInitPosition.Get()) hub->SetPlayerPosition(start);
   hub->GoogleAnalytic(Owner().Name() + " Activity Start");
 }

@@ -13,7 +13,7 @@ class ActivityManager : public core::Manager<ActivityManager> {
  public:
   static platform::Ref<ActivityManager> _Instance;
   // The stored reference, no search: empty until a manager was created.
-  static ActivityManager* Instance() { return _Instance.Get(); }
+  static platform::Single<ActivityManager> Instance() { return platform::StoredInstance(_Instance); }
 
   std::vector<ActivityData> Activity;
   platform::Ref<missions::Activity> currentActivity;

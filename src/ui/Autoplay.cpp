@@ -22,7 +22,7 @@ platform::Button* FindButton(platform::GameObject& panel, std::string_view wante
 }  // namespace
 
 void Autoplayer::Step() {
-  UIManager* manager = UIManager::Instance();
+  UIManager* manager = UIManager::Instance().Get();
   platform::GameObject* open = nullptr;
   std::string_view wanted;
   if (manager) {

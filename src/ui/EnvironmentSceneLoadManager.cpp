@@ -1,6 +1,5 @@
 #include "ui/EnvironmentSceneLoadManager.h"
 
-#include "core/SingleInstance.h"
 #include "data/PrefKeys.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
@@ -13,12 +12,13 @@ namespace ui {
 
 platform::Ref<EnvironmentSceneLoadManager> EnvironmentSceneLoadManager::_Instance;
 
-EnvironmentSceneLoadManager* EnvironmentSceneLoadManager::Instance() { return core::SearchInstance(_Instance); }
+platform::Single<EnvironmentSceneLoadManager> EnvironmentSceneLoadManager::Instance() {
+  return platform::SearchInstance(_Instance);
+}
 
 void EnvironmentSceneLoadManager::Init() {
   m_UIManager = UIManager::Instance();
-  core::GameManager* hub = core::GameManager::Instance();
-  m_Rigidbody = hub->Player->GetComponent<platform::Rigidbody>();
+  m_Rigidbody = core::GameManager::Instance()->Player->GetComponent<platform::Rigidbody>();
   Loading = m_UIManager->Loading;
   LoadingSlider = m_UIManager->LoadingSlider;
   LoadingText = m_UIManager->LoadingText;

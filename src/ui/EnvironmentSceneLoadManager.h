@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/scene/SceneManager.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ class UIManager;
 class EnvironmentSceneLoadManager : public core::Manager<EnvironmentSceneLoadManager> {
  public:
   static platform::Ref<EnvironmentSceneLoadManager> _Instance;
-  static EnvironmentSceneLoadManager* Instance();
+  static platform::Single<EnvironmentSceneLoadManager> Instance();
 
   std::vector<std::string> sceneName;
   platform::Ref<UIManager> m_UIManager;

@@ -1,7 +1,6 @@
 #include "ui/UIManager.h"
 
 #include "ads/AdHooks.h"
-#include "core/SingleInstance.h"
 #include "data/PrefKeys.h"
 #include "missions/ActivityManager.h"
 #include "platform/engine/Clock.h"
@@ -17,7 +16,7 @@ namespace ui {
 
 platform::Ref<UIManager> UIManager::_Instance;
 
-UIManager* UIManager::Instance() { return core::SearchInstance(_Instance); }
+platform::Single<UIManager> UIManager::Instance() { return platform::SearchInstance(_Instance); }
 
 void UIManager::Init() {
   gameManager = core::GameManager::Instance();

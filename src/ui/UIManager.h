@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/scene/SceneManager.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ namespace ui {
 class UIManager : public core::Manager<UIManager>, public core::IUpdateOptimizer {
  public:
   static platform::Ref<UIManager> _Instance;
-  static UIManager* Instance();
+  static platform::Single<UIManager> Instance();
 
   platform::Ref<platform::Button> AllowBtn;
   platform::Ref<platform::Button> StopBtn;

@@ -36,7 +36,7 @@ struct CameraRigTest : ::testing::Test {
   void SetUp() override {
     t.Load(GamePlayScene(kRig, "[]", kManager));
     t.Frames(1);
-    manager = camera::CameraManager::Instance();
+    manager = camera::CameraManager::Instance().Get();
     orbit = t.Object("Orbit").GetComponent<OrbitCamera>();
   }
 };

@@ -164,7 +164,7 @@ TEST_F(PlayerInput, WithoutControlTheCharacterGetsAStillMoveAndThePressIsLost) {
 TEST_F(PlayerInput, OnlyAnEnabledInputIsTickedByTheHub) {
   Load();
   T().Frames(1);
-  core::GameManager* hub = core::GameManager::Instance();
+  core::GameManager* hub = core::GameManager::Instance().Get();
   ASSERT_NE(hub, nullptr);
   const std::size_t ticking = hub->m_TickUpdate.Size();
 

@@ -113,7 +113,7 @@ const char* kHubScene = R"({ "scene": "Hub", "objects": [
 TEST(GameManagerHub, InitAllRunsOnceInCreationOrderEvenAcrossDisableAndEnable) {
   TestEngine t;
   t.Load(kHubScene);
-  GameManager* hub = GameManager::Instance();
+  GameManager* hub = GameManager::Instance().Get();
   ASSERT_NE(hub, nullptr);
   EXPECT_EQ(hub->m_InitAllBehavior.Size(), 2u);  // Own starts itself
   t.Frames(1);
@@ -146,11 +146,11 @@ TEST(GameManagerHub, DisabledHubTicksNothingAndKeepsRegistrations) {
 TEST(GameManagerHub, InstanceAfterAReloadIsTheNewHub) {
   TestEngine t;
   t.Load(kHubScene);
-  GameManager* first = GameManager::Instance();
+  GameManager* first = GameManager::Instance().Get();
   Ref<GameManager> oldRef(first);
   t.Load(kHubScene);
   EXPECT_FALSE(oldRef);
-  GameManager* second = GameManager::Instance();
+  GameManager* second = GameManager::Instance().Get();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second, GameManager::_Instance.Get());
   EXPECT_EQ(Ref<GameManager>(second), Ref<GameManager>(FindFirstActive<GameManager>()));

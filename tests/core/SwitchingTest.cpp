@@ -39,7 +39,7 @@ struct Switching : ::testing::Test {
   void SetUp() override {
     t.Load(GamePlayScene());
     t.Frames(1);
-    hub = core::GameManager::Instance();
+    hub = core::GameManager::Instance().Get();
     refs = t.Object("Managers").GetComponent<core::ManagerRefrences>();
   }
   bool On(const char* path) { return t.Object(path).ActiveSelf(); }

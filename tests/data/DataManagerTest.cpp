@@ -35,7 +35,7 @@ struct DataManagerRun : ::testing::Test {
 
   DataManager& Start() {
     t->Load(kMenu);
-    DataManager* dm = DataManager::Instance();
+    DataManager* dm = DataManager::Instance().Get();
     if (!dm) throw std::runtime_error("no DataManager");
     return *dm;
   }
@@ -179,7 +179,7 @@ TEST_F(DataManagerRun, AFailedSaveKeepsTheRecordInMemory) {
 TEST(DataManagerInMemory, StartsAndSavesWithoutADataFolder) {
   TestEngine t;
   t.Load(kMenu);
-  DataManager* dm = DataManager::Instance();
+  DataManager* dm = DataManager::Instance().Get();
   ASSERT_TRUE(dm);
   dm->SetCoins(7, nullptr);
   EXPECT_EQ(dm->GetCoins(), 7);

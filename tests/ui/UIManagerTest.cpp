@@ -26,7 +26,7 @@ struct Hud : ::testing::Test {
   void SetUp() override {
     t.Load(GamePlayScene());
     t.Frames(1);  // the hub's first frame runs the managers' Init
-    ui = ui::UIManager::Instance();
+    ui = ui::UIManager::Instance().Get();
     controls = t.Object("HUD/Player Controls").GetComponent<CanvasGroup>();
     markers = t.Object("HUD/Markers").GetComponent<CanvasGroup>();
   }

@@ -30,7 +30,7 @@ class DemoTicker : public platform::Behaviour, public IUpdateOptimizer {
 class DemoManager : public Manager<DemoManager> {
  public:
   static platform::Ref<DemoManager> _Instance;
-  static DemoManager* Instance() { return _Instance.Get(); }
+  static platform::Single<DemoManager> Instance() { return platform::StoredInstance(_Instance); }
   int InitCount = 0;
   void Init() override;
 };

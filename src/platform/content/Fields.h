@@ -257,6 +257,11 @@ struct Codec<T> {
 
 // ---- Operations ------------------------------------------------------------
 
+// A reference argument: null when content gave null; a target destroyed
+// since the load throws MissingReference, so the call fails as a logged error
+// instead of handing the operation a dangling or unexpected null.
+Object* ResolveArgument(const EventArg& a);
+
 template <class A>
 struct ArgTraits;
 template <>
@@ -286,18 +291,18 @@ struct ArgTraits<std::string> {
 template <>
 struct ArgTraits<GameObject*> {
   static constexpr ArgKind kind = ArgKind::Object;
-  static GameObject* Get(const EventArg& a) { return static_cast<GameObject*>(handles::Resolve(std::get<ObjectId>(a))); }
+  static GameObject* Get(const EventArg& a) { return static_cast<GameObject*>(ResolveArgument(a)); }
 };
 template <>
 struct ArgTraits<Transform*> {
   static constexpr ArgKind kind = ArgKind::Node;
-  static Transform* Get(const EventArg& a) { return static_cast<Transform*>(handles::Resolve(std::get<ObjectId>(a))); }
+  static Transform* Get(const EventArg& a) { return static_cast<Transform*>(ResolveArgument(a)); }
 };
 template <class U>
   requires std::is_base_of_v<Component, U> && (!std::is_same_v<U, Transform>)
 struct ArgTraits<U*> {
   static constexpr ArgKind kind = ArgKind::Component;
-  static U* Get(const EventArg& a) { return static_cast<U*>(handles::Resolve(std::get<ObjectId>(a))); }
+  static U* Get(const EventArg& a) { return static_cast<U*>(ResolveArgument(a)); }
 };
 
 template <class A>

@@ -8,6 +8,13 @@
 
 namespace platform {
 
+Object* ResolveArgument(const EventArg& a) {
+  const ObjectId id = std::get<ObjectId>(a);
+  Object* target = handles::Resolve(id);
+  if (!target && id.index != 0) throw MissingReference("its argument has been destroyed");
+  return target;
+}
+
 namespace {
 std::size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);

@@ -2,8 +2,23 @@
 
 #include "platform/content/Registry.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
+
+namespace {
+// "UIManager.Skip on HUD": the operation as content names it, and the object it ran on.
+std::string CallName(const Object& target, const OperationInfo& op) {
+  std::string name;
+  if (const auto* c = dynamic_cast<const Component*>(&target)) {
+    if (c->Type()) name = c->Type()->name + ".";
+    name += op.name + " on " + c->Owner().Name();
+  } else {
+    name = op.name + " on " + target.DisplayName();
+  }
+  return name;
+}
+}  // namespace
 
 void EventList::Invoke() const {
   // Nested invokes chain their flags, so the outer one learns of a death too.
@@ -22,11 +37,15 @@ void EventList::Invoke() const {
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     const EventCall& call = calls_[i];
     Object* target = handles::Resolve(call.target);
-    if (!target || !call.operation) continue;
+    const OperationInfo* op = call.operation;
+    if (!target || !op) continue;
+    const ObjectId targetId = call.target;
     try {
-      call.operation->invoke(*target, call.arg, call.operation->fn.get());
+      op->invoke(*target, call.arg, op->fn.get());
     } catch (const std::exception& e) {
-      LogError("Event call " + call.operation->name + " failed: " + e.what());
+      // The call may have destroyed its target, or this list with its owner.
+      const Object* still = handles::Resolve(targetId);
+      LogError("Event call " + (still ? CallName(*still, *op) : op->name) + " failed: " + e.what());
     }
     if (!alive) return;
   }
