@@ -1,10 +1,13 @@
 #include "character/AIController.h"
 
+#include <cmath>
+
 #include "character/CharacterController.h"
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
 namespace character {
@@ -12,6 +15,8 @@ namespace character {
 namespace {
 // Further apart than this, the agent is placed anew instead of dragged along.
 constexpr float kWarpDistance = 0.5f;
+// A move of this length walks the humanoid (its gaits: walk above 0.1, run above 0.75).
+constexpr float kWalkInput = 0.5f;
 
 platform::Transform* PlayerNode() {
   auto hub = core::GameManager::Instance();
@@ -79,8 +84,28 @@ void AIController::Movement() {
   a->isStopped = false;
   a->SetDestination(to->Position());
   a->stoppingDistance = StoppingDistance;
-  // The world velocity is the move; locomotion caps it at full input.
-  Drive(ReachDestination() ? platform::Vec3(0) : a->Velocity());
+  Drive(ReachDestination() ? platform::Vec3(0) : Arrival(*a));
+}
+
+platform::Vec3 AIController::Arrival(const platform::NavMeshAgent& a) const {
+  // The agent's steering wish as a fraction of its top speed. Not its
+  // simulated velocity: the humanoid has gaits of its own and does not ease
+  // out of the agent's speed, so the wish drops to zero the moment the agent
+  // stops or waits behind another, and the humanoid stands at once instead of
+  // running on while the agent brakes. As a fraction, a wish slowed by
+  // braking or by a neighbour in the way slows the humanoid to a walk.
+  const platform::Vec3 wish = a.DesiredVelocity();
+  platform::Vec3 move = a.speed > 0 ? wish / a.speed : wish;
+  const CharacterController* c = character.Get();
+  if (!c || a.PathPending() || !a.HasPath()) return move;
+  // A running humanoid takes about its run damping to come down to a walk:
+  // slow to a walk early enough to walk the last of the way and stop on the mark.
+  const platform::Rigidbody* body = c->m_Rigidbody.Get();
+  const platform::Vec3 v = body ? body->Velocity() : platform::Vec3(0);
+  const float speed = std::hypot(v.x, v.z);
+  const float gap = a.RemainingDistance() - a.stoppingDistance;
+  if (gap < 2 * speed * c->m_RunDampThreshold) move = platform::ClampMagnitude(move, kWalkInput);
+  return move;
 }
 
 bool AIController::ReachDestination() {

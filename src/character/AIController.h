@@ -1,5 +1,5 @@
 // A non-player humanoid that walks to a target over the navigation mesh: a
-// navigation agent on a child node plans and steers, and its velocity drives
+// navigation agent on a child node plans and steers, and its steering drives
 // the humanoid's own locomotion once per physics step.
 #pragma once
 
@@ -41,6 +41,7 @@ class AIController : public platform::Behaviour {
 
  private:
   platform::Routine FindPlayer();
+  platform::Vec3 Arrival(const platform::NavMeshAgent& a) const;
   void Drive(platform::Vec3 move);
   platform::Vec3 lastMove_{0};
 };

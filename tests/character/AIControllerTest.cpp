@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,13 @@ class AfterFollower : public platform::Behaviour {
   bool pending = false;
   bool reached = false;
   Vec3 agentAt{0};
-  Vec3 velocity{0};
+  Vec3 desired{0};
   void OnPhysicsStep() override {
     platform::NavMeshAgent& agent = *follower->agent;
     pending = agent.PathPending();
     reached = follower->ReachDestination();
     agentAt = agent.NextPosition();
-    velocity = agent.Velocity();
+    desired = agent.DesiredVelocity();
   }
 };
 
@@ -156,15 +157,62 @@ TEST_F(FollowerScene, ATargetWithinTheStoppingDistanceIsReachedWithZeroMoves) {
   EXPECT_EQ(follower->LastMove(), Vec3(0));
 }
 
-TEST_F(FollowerScene, AFarTargetHandsTheAgentsVelocityToTheCharacterAroundTheBlock) {
+// Where the follower stands and where the target is, after the path is planned.
+struct Arrival {
+  const char* name;
+  Vec3 follower;
+  Vec3 marker;
+  platform::NavPathStatus status;
+  bool reached;
+  bool moves;
+};
+
+class FollowerArrival : public FollowerScene, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(FollowerArrival, ReachDestinationNeedsThePathDoneAndCompleteWithinTheStoppingDistance) {
+  const Arrival k = GetParam();
+  Load({.follower = k.follower, .marker = k.marker, .hub = false});
+  AfterFollower& probe = Probe();
+  Steps(3);
+  EXPECT_FALSE(probe.pending);
+  EXPECT_EQ(agent->PathStatus(), k.status);
+  EXPECT_EQ(follower->ReachDestination(), k.reached);
+  EXPECT_EQ(follower->LastMove() != Vec3(0), k.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FollowerArrival,
+    ::testing::Values(
+        Arrival{"WithinTheStoppingDistance", {-6, 0, 0}, {-6, 0, 1.5f}, platform::NavPathStatus::Complete, true, false},
+        Arrival{"BeyondIt", {-6, 0, 0}, {-6, 0, 5}, platform::NavPathStatus::Complete, false, true},
+        // The top of the block is an island: the way ends at its foot, right beside the follower,
+        // which stands there, never counted as arrived.
+        Arrival{"PartialPathEndingAtHand", {-3.2f, 0, 0}, {0, 2, 0}, platform::NavPathStatus::Partial, false, false}),
+    [](const ::testing::TestParamInfo<Arrival>& info) { return std::string(info.param.name); });
+
+TEST_F(FollowerScene, ReachDestinationWaitsForTheAgentToStandStill) {
+  Load({.follower = {-6, 0, 0}, .marker = {-6, 0, 1.5f}, .hub = false});
+  Steps(3);
+  ASSERT_TRUE(agent->HasPath());
+  ASSERT_TRUE(follower->ReachDestination());
+  agent->SetVelocity(Vec3(0.01f, 0, 0));
+  EXPECT_FALSE(follower->ReachDestination()) << "any speed at all is still moving";
+  agent->SetVelocity(Vec3(0));
+  EXPECT_TRUE(follower->ReachDestination());
+  agent->ResetPath();
+  agent->SetVelocity(Vec3(0.5f, 0, 0));
+  EXPECT_TRUE(follower->ReachDestination()) << "without a path the speed is not asked";
+}
+
+TEST_F(FollowerScene, AFarTargetHandsTheAgentsSteeringToTheCharacterAroundTheBlock) {
   Load({});
   AfterFollower& probe = Probe();
   Steps(30);
   EXPECT_FALSE(probe.reached);
   const Vec3 move = follower->LastMove();
-  EXPECT_EQ(move, probe.velocity) << "the agent's world velocity is the move, unscaled";
+  EXPECT_EQ(move, probe.desired / agent->speed) << "the agent's steering, as a fraction of its top speed, is the move";
   EXPECT_EQ(move.y, 0);
-  EXPECT_GT(platform::Magnitude(move), 1.0f) << "faster than 1 unit/s: the character runs";
+  EXPECT_NEAR(platform::Magnitude(move), 1.0f, 1e-4f) << "at the agent's top speed the character runs";
   // The block stands on the straight line to the player: the way goes round a corner.
   EXPECT_GT(std::abs(move.z), 0.3f * platform::Magnitude(move));
 }
@@ -318,40 +366,63 @@ struct FollowersOnProvingGround : ::testing::Test {
   }
 };
 
-TEST_F(FollowersOnProvingGround, FollowersWalkRoundTheBlockToThePlayerAndStopWithinTheirStoppingDistance) {
-  std::vector<float> widestAtTheBlock(followers.size(), 0);
+TEST_F(FollowersOnProvingGround, FollowersWalkRoundTheBlockAndArriveAtTheirStoppingDistanceWithoutPushing) {
+  const std::size_t n = followers.size();
+  std::vector<float> widestAtTheBlock(n, 0);
+  std::vector<Vec3> was(n);
+  std::vector<float> arrivalSpeed(n, -1);
+  for (std::size_t i = 0; i < n; ++i) was[i] = followers[i]->Node().Position();
+  const Vec3 playerAt = player->Position();
+  float closestPair = 1e9f, closestToPlayer = 1e9f;
   t.Seconds(0.5);
-  for (AIController* f : followers) ASSERT_GT(platform::Magnitude(f->LastMove()), 1.0f) << "running off";
+  for (AIController* f : followers) ASSERT_GT(platform::Magnitude(f->LastMove()), 0.75f) << "running off";
   int frames = 30;
   for (; frames < 60 * 20 && !AllArrived(); ++frames) {
     t.Frames(1);
-    for (std::size_t i = 0; i < followers.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       const Vec3 at = followers[i]->Node().Position();
       ASSERT_FALSE(InsideBlock(at)) << "follower " << i + 1 << " at " << at.x << ", " << at.z;
       if (std::abs(at.z - 6) < 0.5f) widestAtTheBlock[i] = std::max(widestAtTheBlock[i], std::abs(at.x));
+      closestToPlayer = std::min(closestToPlayer, FlatDistance(at, player->Position()));
+      for (std::size_t j = i + 1; j < n; ++j)
+        closestPair = std::min(closestPair, FlatDistance(at, followers[j]->Node().Position()));
+      // The ground speed in the frame the follower came to stand.
+      const float speed = FlatDistance(at, was[i]) * 60;
+      if (arrivalSpeed[i] < 0 && followers[i]->LastMove() == Vec3(0)) arrivalSpeed[i] = speed;
+      was[i] = at;
     }
   }
   ASSERT_LT(frames, 60 * 20) << "the followers never arrived";
   EXPECT_GT(frames, 60 * 3) << "24 units of way take a while";
-  for (std::size_t i = 0; i < followers.size(); ++i) {
-    EXPECT_GT(widestAtTheBlock[i], 4.0f) << "follower " << i + 1 << " passed the block beside its end";
+  for (std::size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE("follower " + std::to_string(i + 1));
+    EXPECT_GT(widestAtTheBlock[i], 4.0f) << "passed the block beside its end";
     const float left = FlatDistance(followers[i]->Node().Position(), player->Position());
-    EXPECT_LE(left, followers[i]->StoppingDistance) << "follower " << i + 1;
+    const float stop = followers[i]->StoppingDistance;
+    EXPECT_GT(left, stop - 0.25f) << "stands at its stopping distance, not at the player";
+    EXPECT_LT(left, stop + 0.25f);
+    // Slowed to a walk (1.5 units/s) before standing, not stopped dead from a run.
+    EXPECT_LT(arrivalSpeed[i], 2.5f);
   }
+  // Capsules of radius 0.3: nobody touched anybody, and the player was not moved.
+  EXPECT_GT(closestPair, 0.8f);
+  EXPECT_GT(closestToPlayer, 1.5f);
+  EXPECT_LT(FlatDistance(player->Position(), playerAt), 1e-3f);
 
   // Arrived means standing: zero moves, no creeping.
   std::vector<Vec3> stood;
   for (AIController* f : followers) stood.push_back(f->Node().Position());
   t.Seconds(2);
-  for (std::size_t i = 0; i < followers.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     EXPECT_EQ(followers[i]->LastMove(), Vec3(0));
     EXPECT_LT(FlatDistance(followers[i]->Node().Position(), stood[i]), 0.05f);
   }
+  EXPECT_LT(FlatDistance(player->Position(), playerAt), 1e-3f);
 
   // The player leaves: the followers set off again by themselves.
   core::GameManager::Instance()->SetPlayerPosition(&t.Object("Start Points/Wall").Node());
   t.Seconds(1);
-  for (AIController* f : followers) EXPECT_GT(platform::Magnitude(f->LastMove()), 1.0f);
+  for (AIController* f : followers) EXPECT_GT(platform::Magnitude(f->LastMove()), 0.75f);
 }
 
 TEST_F(FollowersOnProvingGround, AFollowerPushedOffItsAgentHasItsAgentWarpedBackNextStep) {
@@ -367,7 +438,68 @@ TEST_F(FollowersOnProvingGround, AFollowerPushedOffItsAgentHasItsAgentWarpedBack
   EXPECT_LT(FlatDistance(agent.NextPosition(), root.Position()), 0.1f);
   EXPECT_LT(FlatDistance(agent.Node().Position(), root.Position()), 0.1f);
   t.Seconds(0.5);
-  EXPECT_GT(platform::Magnitude(f.LastMove()), 1.0f) << "and walks on";
+  EXPECT_GT(platform::Magnitude(f.LastMove()), 0.1f) << "and walks on";
+}
+
+}  // namespace
+
+// ---- A crowd of followers ----------------------------------------------------
+
+namespace {
+
+// The proving ground with its two followers replaced by `n` copies of the
+// first, in rows on the north ground.
+std::string ProvingGroundWithFollowers(int n) {
+  std::ifstream in(std::string(ZUMBREL_CONTENT_DIR) + "/scenes/Proving Ground.json");
+  json scene = json::parse(in);
+  for (json& object : scene["objects"]) {
+    if (object["name"] != "Followers") continue;
+    const json model = object["children"][0];
+    json copies = json::array();
+    for (int k = 0; k < n; ++k) {
+      json f = model;
+      const std::string name = "Follower " + std::to_string(k + 1);
+      f["name"] = name;
+      f["position"] = {-6.0 + 1.2 * (k % 10), 0, 14.5 + 1.1 * (k / 10)};
+      for (json& c : f["components"])
+        if (c["type"] == "CharacterController") c["fields"]["m_Character"] = "@/Followers/" + name + "/Model#Animator";
+      copies.push_back(f);
+    }
+    object["children"] = copies;
+  }
+  return scene.dump();
+}
+
+TEST(FollowerCrowd, ACrowdGathersBehindTheFirstArrivalsWithoutShovingThePlayerOrEachOther) {
+  constexpr int kCount = 12;
+  TestEngine t;
+  t.Load(ProvingGroundWithFollowers(kCount));
+  std::vector<AIController*> crowd;
+  for (int k = 0; k < kCount; ++k)
+    crowd.push_back(t.Object("Followers/Follower " + std::to_string(k + 1)).GetComponent<AIController>());
+  const platform::Transform& player = t.Object("Player").Node();
+  const Vec3 playerAt = player.Position();
+
+  float closestPair = 1e9f, closestToPlayer = 1e9f;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    t.Frames(1);
+    for (int i = 0; i < kCount; ++i) {
+      const Vec3 at = crowd[static_cast<std::size_t>(i)]->Node().Position();
+      closestToPlayer = std::min(closestToPlayer, FlatDistance(at, player.Position()));
+      for (int j = i + 1; j < kCount; ++j)
+        closestPair = std::min(closestPair, FlatDistance(at, crowd[static_cast<std::size_t>(j)]->Node().Position()));
+    }
+  }
+  EXPECT_LT(FlatDistance(player.Position(), playerAt), 1e-3f) << "the player was shoved";
+  EXPECT_GT(closestToPlayer, 1.5f);
+  EXPECT_GT(closestPair, 0.6f) << "two capsules of radius 0.3 touched";
+  int standing = 0, near = 0;
+  for (AIController* f : crowd) {
+    standing += f->LastMove() == Vec3(0) ? 1 : 0;
+    near += FlatDistance(f->Node().Position(), player.Position()) < f->StoppingDistance + 0.25f ? 1 : 0;
+  }
+  EXPECT_EQ(standing, kCount) << "the crowd stands still once gathered";
+  EXPECT_GE(near, 2) << "the first arrivals stand at their stopping distance";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct NavMeshAgent::Motion {
   unsigned char cornerFlags[kMaxCorners];
   dtPolyRef cornerPolys[kMaxCorners];
   float remaining = 0;
+  NavMeshAgent::Crowding crowding;
   // What this agent last wrote to its node, to notice when something else moves it.
   bool nodeWritten = false;
   Vec3 wroteFrom{0};
@@ -158,6 +159,16 @@ NavPathStatus NavMeshAgent::PathStatus() const { return motion_->status; }
 Vec3 NavMeshAgent::Velocity() const { return motion_->velocity; }
 void NavMeshAgent::SetVelocity(Vec3 v) { motion_->velocity = Flat(v); }
 Vec3 NavMeshAgent::DesiredVelocity() const { return motion_->desired; }
+bool NavMeshAgent::IsWaiting() const { return motion_->crowding.waiting; }
+void NavMeshAgent::SetCrowding(const Crowding& c) { motion_->crowding = c; }
+bool NavMeshAgent::IsStanding() const { return motion_->desired == Vec3(0); }
+bool NavMeshAgent::HasDestination() const { return motion_->hasDestination; }
+
+Vec3 NavMeshAgent::Heading() const {
+  const Motion& m = *motion_;
+  if (!m.hasPath || m.cornerCount == 0) return Vec3(0);
+  return SafeNormalize(Flat(m.Corner(0) - m.position));
+}
 
 float NavMeshAgent::RemainingDistance() const {
   const Motion& m = *motion_;
@@ -298,14 +309,19 @@ void NavMeshAgent::Step(float dt) {
   if (m.cornersDirty) m.UpdateCorners(d);
 
   m.desired = Vec3(0);
-  if (m.hasPath && !isStopped && m.cornerCount > 0 && m.remaining > stoppingDistance) {
+  if (m.hasPath && !isStopped && m.cornerCount > 0 && m.remaining > stoppingDistance && !m.crowding.waiting) {
     const Vec3 dir = SafeNormalize(Flat(m.Corner(0) - m.position));
     float s = speed;
     if (autoBraking && m.LastCornerIsEnd()) {
       // The speed from which braking at `acceleration` halts at the stopping distance.
       s = std::min(s, std::sqrt(2.0f * acceleration * (m.remaining - stoppingDistance)));
     }
+    s *= m.crowding.pace;
     m.desired = dir * s;
+    if (separationWeight > 0 && m.crowding.separation != Vec3(0)) {
+      // Never faster than the path allows, so braking still halts in time.
+      m.desired = ClampMagnitude(m.desired + m.crowding.separation * (separationWeight * speed), s);
+    }
   }
   m.velocity = MoveTowards(m.velocity, m.desired, acceleration * dt);
 

@@ -26,6 +26,11 @@ class NavMeshAgent : public Behaviour {
   float radius = 0.5f;
   float height = 2.0f;
   int areaMask = kAllAreas;
+  // How hard the agent steers away from agents closer than its personal
+  // space (0: not at all, and no other regard for them either). It also
+  // slows behind one close ahead, and one heading for the place where
+  // another stands waits behind it instead of pushing into it.
+  float separationWeight = 2.0f;
   // Switches for callers.
   bool isStopped = false;       // keeps the path but brakes to a halt
   bool updatePosition = true;   // the node follows the simulated position
@@ -55,6 +60,8 @@ class NavMeshAgent : public Behaviour {
   Vec3 Velocity() const;
   void SetVelocity(Vec3 v);
   Vec3 DesiredVelocity() const;
+  // Standing behind an agent that has arrived where this one is going.
+  bool IsWaiting() const;
 
   bool IsOnNavMesh() const;
   // The simulated position: where the agent is on the mesh, wherever its node is.
@@ -72,6 +79,17 @@ class NavMeshAgent : public Behaviour {
   // Called by the navigation service.
   void Step(float dt);
   void OnMeshRebuilt();
+  // What the neighbours ask of this agent in the coming step.
+  struct Crowding {
+    Vec3 separation{0};  // away from agents too close, longer the closer they are
+    float pace = 1;      // fraction of the speed left by an agent close ahead: 0 when touching it
+    bool waiting = false;
+  };
+  void SetCrowding(const Crowding& c);
+  // Where the agent is heading on its way (zero while it stands), for its neighbours.
+  Vec3 Heading() const;
+  bool IsStanding() const;
+  bool HasDestination() const;
 
  private:
   struct Motion;

@@ -40,6 +40,9 @@ class NavigationService final : public Service {
   void OnInput() override;
   void OnPhysicsSimulate(float dt) override;
 
+  // Before the agents move: tells each what its neighbours ask of it.
+  void Crowd();
+
   void AddAgent(NavMeshAgent& agent);
   void RemoveAgent(NavMeshAgent& agent);
   std::size_t AgentCount() const { return agents_.size(); }
@@ -49,6 +52,18 @@ class NavigationService final : public Service {
   NavMeshSource geometry_;
   NavGeometrySource source_;
   std::vector<NavMeshAgent*> agents_;
+  // The agents by grid cell for the neighbour search, rebuilt every step.
+  struct Placed {
+    Vec3 at;
+    Vec3 heading;
+    Vec3 destination;
+    float radius;
+    bool standing;
+    bool hasDestination;
+  };
+  std::vector<Placed> placed_;
+  std::vector<int> cellHead_;
+  std::vector<int> nextInCell_;
   std::vector<NavigationStatic*> markers_;
   const Scene* loading_ = nullptr;
   bool rebuildPending_ = false;

@@ -26,6 +26,7 @@ void RegisterNavigationTypes(Registry& registry) {
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
       .Field("autoBraking", &NavMeshAgent::autoBraking)
+      .Field("separationWeight", &NavMeshAgent::separationWeight)
       .Field("radius", &NavMeshAgent::radius)
       .Field("height", &NavMeshAgent::height)
       .Field("areaMask", &NavMeshAgent::areaMask)

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "NavScenes.h"
 #include "platform/navigation/NavigationService.h"
@@ -320,6 +322,79 @@ TEST(AgentDeterminism, TwoRunsAreIdenticalToTheBit) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)));
   EXPECT_NE(a[0], a[a.size() - 6]) << "the agents did walk";
+}
+
+}  // namespace
+
+// ---- Neighbours ----------------------------------------------------------------
+
+namespace {
+
+// Agents of radius 0.5 on the open floor (no obstacle), one physics step per frame.
+struct Crowd : ::testing::Test {
+  TestEngine t;
+  std::vector<NavMeshAgent*> agents;
+
+  void Load(const std::vector<Vec3>& starts, float separationWeight = 2) {
+    Json objects = Json::array({Floor()});
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      objects.push_back(Obj("Walker" + std::to_string(i), starts[i],
+                            Json::array({Agent({{"separationWeight", separationWeight}, {"updateRotation", false}})})));
+    t.Load(SceneJson(objects));
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      agents.push_back(t.Object("Walker" + std::to_string(i)).GetComponent<NavMeshAgent>());
+  }
+  // The closest any two came over `steps` steps.
+  float Walk(int steps) {
+    float closest = std::numeric_limits<float>::max();
+    for (int s = 0; s < steps; ++s) {
+      t.Frames(1, Clock::kFixedStep);
+      for (std::size_t i = 0; i < agents.size(); ++i)
+        for (std::size_t j = i + 1; j < agents.size(); ++j)
+          closest = std::min(closest, FlatDistance(agents[i]->NextPosition(), agents[j]->NextPosition()));
+    }
+    return closest;
+  }
+};
+
+TEST_F(Crowd, AgentsBoundForOnePlaceQueueBehindTheFirstToStandThere) {
+  // In file: one behind another, five agents, all going 8 units ahead.
+  std::vector<Vec3> starts;
+  for (int i = 0; i < 5; ++i) starts.emplace_back(0.3f * static_cast<float>(i % 2), 0, -8 + 1.3f * static_cast<float>(i));
+  Load(starts);
+  for (NavMeshAgent* a : agents) {
+    a->stoppingDistance = 1;
+    ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
+  }
+  const float closest = Walk(600);
+  EXPECT_GT(closest, 2 * 0.5f) << "no two agents of radius 0.5 overlapped";
+  int waiting = 0;
+  for (NavMeshAgent* a : agents) {
+    EXPECT_EQ(a->DesiredVelocity(), Vec3(0)) << "all stand in the end";
+    EXPECT_LE(FlatDistance(a->NextPosition(), Vec3(0, 0, 8)), 6.0f) << "gathered near the place";
+    waiting += a->IsWaiting() ? 1 : 0;
+  }
+  EXPECT_GE(waiting, 1) << "the first ones stand at the stopping distance, the others behind them";
+}
+
+// Separation feels neighbours only within the personal space, so head on at
+// full speed the two swerve late and brush; they neither walk through each
+// other nor stand locked face to face.
+TEST_F(Crowd, AgentsComingTowardsEachOtherSwerveAndBothArrive) {
+  Load({Vec3(0, 0, -6), Vec3(0, 0, 6)});
+  ASSERT_TRUE(agents[0]->SetDestination(Vec3(0, 0, 6)));
+  ASSERT_TRUE(agents[1]->SetDestination(Vec3(0, 0, -6)));
+  const float closest = Walk(400);
+  EXPECT_GT(closest, 0.3f);
+  EXPECT_LT(FlatDistance(agents[0]->NextPosition(), Vec3(0, 0, 6)), 0.2f);
+  EXPECT_LT(FlatDistance(agents[1]->NextPosition(), Vec3(0, 0, -6)), 0.2f);
+}
+
+TEST_F(Crowd, WithoutSeparationAgentsWalkThroughEachOther) {
+  Load({Vec3(0, 0, -6), Vec3(0, 0, 6)}, 0);
+  ASSERT_TRUE(agents[0]->SetDestination(Vec3(0, 0, 6)));
+  ASSERT_TRUE(agents[1]->SetDestination(Vec3(0, 0, -6)));
+  EXPECT_LT(Walk(400), 0.2f);
 }
 
 }  // namespace
