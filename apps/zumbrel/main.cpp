@@ -126,7 +126,21 @@ int main(int argc, char** argv) {
     std::cerr << "zumbrel: no usable data folder" << (options.dataDir.empty() ? "" : ": " + options.dataDir) << "\n";
     return 1;
   }
-  platform::logsink::OpenFile(dataDir + "/zumbrel.log");
+  // A second game on the same folder would write over the first one's
+  // progress and read its files half-written: it does not start.
+  platform::DataFolderLock lock;
+  switch (lock.Acquire(dataDir, error)) {
+    case platform::DataFolderLock::Result::Held: break;
+    case platform::DataFolderLock::Result::InUse:
+      std::cerr << "zumbrel: " << error << "; close that game first, or start this one with another --data-dir\n";
+      return 3;
+    case platform::DataFolderLock::Result::Failed:
+      std::cerr << "zumbrel: the data folder cannot be locked: " << error << "\n";
+      return 1;
+  }
+  if (!platform::logsink::OpenFile(dataDir + "/zumbrel.log", &error))
+    std::cerr << "zumbrel: the log file " << dataDir << "/zumbrel.log cannot be written (" << error
+              << "); the log goes to standard error only\n";
   const int code = RunHeadless(options, registry, contentDir, dataDir);
   platform::logsink::CloseFile();
   return code;

@@ -68,8 +68,8 @@ void DataManager::Initialized() {
     const std::string kept = SaveLoadData::KeepAside();
     if (kept.empty()) {
       platform::LogError("The save file " + SaveLoadData::FilePath() + " cannot be decoded (" + error.Describe() +
-                         ") and could not be moved aside; the game runs on a new record, and its next save "
-                         "replaces the file");
+                         ") and could not be moved aside; the game runs on a new record and leaves the file as "
+                         "it is (nothing is saved this run)");
       Data = GameData();
       platform::Log("Default");
       return;

@@ -1,7 +1,6 @@
 #include "data/SaveLoadData.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -20,46 +19,23 @@ class MemorySaveFile : public platform::Service {
   std::optional<std::string> bytes;
 };
 
+// Set when an unreadable save file could not be moved aside: writing would
+// destroy the only copy of what it held.
+class ProtectedSaveFile : public platform::Service {
+ public:
+  explicit ProtectedSaveFile(platform::Engine&) {}
+  bool on = false;
+};
+
+bool FileProtected() {
+  return platform::Engine::HasCurrent() && platform::Engine::Current().GetService<ProtectedSaveFile>().on;
+}
+
 MemorySaveFile* MemoryFile() {
   if (!platform::Engine::HasCurrent()) return nullptr;
   platform::Engine& engine = platform::Engine::Current();
   if (!engine.Config().dataDir.empty()) return nullptr;
   return &engine.GetService<MemorySaveFile>();
-}
-
-bool ReadBounded(const std::string& path, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    why = fs::exists(path, ec) ? "it is not a regular file" : "it does not exist";
-    return false;
-  }
-  const auto size = fs::file_size(path, ec);
-  if (ec) {
-    why = "its size cannot be read: " + ec.message();
-    return false;
-  }
-  if (size > kMaxSaveFileBytes) {
-    why = "it is " + std::to_string(size) + " bytes; a save file holds at most " + std::to_string(kMaxSaveFileBytes);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "it cannot be opened";
-    return false;
-  }
-  // One byte more than allowed tells a file that grew since its size was read.
-  bytes.resize(static_cast<std::size_t>(size) + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    why = "it cannot be read";
-    return false;
-  }
-  if (bytes.size() > size) {
-    why = "it changed while it was read";
-    return false;
-  }
-  return true;
 }
 
 // How the log names the file.
@@ -73,9 +49,12 @@ std::string FileLabel() {
 std::optional<GameData> ReadSaveFile(const std::string& path, SaveReadError& error) {
   std::string bytes;
   std::string why;
-  if (!ReadBounded(path, bytes, why)) {
-    error = SaveReadError{false, 0, {}, "the file cannot be read: " + why};
-    return std::nullopt;
+  switch (platform::ReadDataFile(path, kMaxSaveFileBytes, bytes, why)) {
+    case platform::DataFileRead::Read: break;
+    case platform::DataFileRead::Missing: why = "it does not exist"; [[fallthrough]];
+    case platform::DataFileRead::Unreadable:
+      error = SaveReadError{false, 0, {}, "the file cannot be read: " + why};
+      return std::nullopt;
   }
   return ReadSaveStream(bytes, &error);
 }
@@ -108,6 +87,11 @@ bool SaveLoadData::SaveData(const GameData& data) {
   const std::string path = FilePath();
   if (path.empty()) {
     platform::LogError("The game record was not saved: there is no data folder");
+    return false;
+  }
+  if (FileProtected()) {
+    platform::LogError("The game record was not saved: the unreadable save file " + path +
+                       " is left as it is this run");
     return false;
   }
   if (!platform::WriteFileAtomically(path, bytes, &error)) {
@@ -147,8 +131,13 @@ std::string SaveLoadData::KeepAside() {
   }
   const std::string path = FilePath();
   if (path.empty()) return {};
-  const std::string kept = platform::KeepAside(path);
-  return kept == path ? std::string() : kept;
+  std::string why;
+  const std::string kept = platform::KeepAside(path, &why);
+  if (kept.empty()) {
+    platform::Engine::Current().GetService<ProtectedSaveFile>().on = true;
+    platform::LogError("The save file " + path + " could not be moved aside: " + why);
+  }
+  return kept;
 }
 
 }  // namespace data

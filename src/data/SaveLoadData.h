@@ -29,7 +29,7 @@ class SaveLoadData {
   // LoadData without the log lines: the fault goes to `error`.
   static std::optional<GameData> TryLoadData(SaveReadError& error);
   // Moves an undecodable save file out of the way; its new name, or empty
-  // when it could not be moved.
+  // when it could not be moved, and then no save of this run writes over it.
   static std::string KeepAside();
   // The file's path; empty when the engine keeps it in memory.
   static std::string FilePath();

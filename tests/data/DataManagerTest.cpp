@@ -169,7 +169,7 @@ TEST_F(DataManagerRun, AfterALoadWithoutAFileTheRecordIsEmpty) {
 
 TEST_F(DataManagerRun, AFailedSaveKeepsTheRecordInMemory) {
   DataManager& dm = Start();
-  fs::create_directory(path + ".new");
+  testing_support::FileSizeLimit full(64);
   dm.SetCoins(5, nullptr);
   EXPECT_EQ(dm.GetCoins(), 5);
   EXPECT_EQ(InFile().m_PlayerData.PlayerCoins, 0);

@@ -57,18 +57,21 @@ TEST_F(SaveFile, MissingFileLoadsAsNoneWithNoFileFound) {
 
 TEST_F(SaveFile, AFailedSaveLeavesThePreviousRecordWhole) {
   ASSERT_TRUE(SaveLoadData::SaveData(WithCoins(5)));
-  // The replacement cannot be created beside the file.
-  fs::create_directory(path + ".new");
-  EXPECT_FALSE(SaveLoadData::SaveData(WithCoins(6)));
+  {
+    // The disk fills up while the replacement is written.
+    testing_support::FileSizeLimit full(64);
+    EXPECT_FALSE(SaveLoadData::SaveData(WithCoins(6)));
+  }
   // Nor can a record the reader would refuse be written.
-  fs::remove(path + ".new");
   GameData tooLong;
   tooLong.m_EpisodeData[0]->m_LevelData[0]->LevelSceneName.assign(kMaxSaveStringBytes + 1, 'x');
   EXPECT_FALSE(SaveLoadData::SaveData(tooLong));
 
   const auto errors = t.log().Texts(LogLevel::Error);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].rfind("The game record was not saved: cannot create " + path + ".new", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[0].rfind("The game record was not saved: cannot write the replacement of " + path + ": File too large", 0), 0u) << errors[0];
+  // The unfinished replacement was removed: only the record is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
   EXPECT_EQ(errors[1], "The game record was not saved: LevelData.LevelSceneName is 65537 bytes long; the limit is 65536");
   const auto back = SaveLoadData::LoadData();
   ASSERT_TRUE(back);
@@ -99,7 +102,7 @@ TEST_F(SaveFile, OversizedFileIsNotReadIn) {
   WriteAll(path, std::string(kMaxSaveFileBytes + 1, 'x'));
   SaveReadError error;
   EXPECT_FALSE(SaveLoadData::TryLoadData(error));
-  EXPECT_EQ(error.message, "the file cannot be read: it is 4194305 bytes; a save file holds at most 4194304");
+  EXPECT_EQ(error.message, "the file cannot be read: it is 4194305 bytes; it may hold at most 4194304");
 }
 
 TEST_F(SaveFile, KeepAsideMovesTheFileOutOfTheWay) {

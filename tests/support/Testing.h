@@ -28,6 +28,20 @@ class TempDir {
   std::string path_;
 };
 
+// While it lives, no file of this process may grow past `bytes` (writes fail
+// with EFBIG, as on a full disk); works for root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long previous_ = 0;
+  void (*previousHandler_)(int) = nullptr;
+};
+
 struct EngineOptions {
   std::string contentDir = ZUMBREL_CONTENT_DIR;
   std::string dataDir;  // empty: in memory

@@ -1,7 +1,12 @@
 // The engine log: plain messages, warnings with a context, errors. Lines go to
 // standard error and to the log file in the data folder; tests capture them.
+// Captures record every line. The two sinks write a repeated warning or error
+// in full three times, then once at its 10th, 100th, 1000th... time with the
+// count; the log file holds at most a limit of bytes, then becomes NAME.1
+// (one earlier file is kept) and a new file starts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +28,13 @@ void LogError(std::string_view text);
 namespace logsink {
 // Standard error is on unless a test or tool turns it off.
 void SetStderr(bool on);
-// Appends to this file from now on; empty path closes it.
-bool OpenFile(const std::string& path);
+// Appends to this file from now on; empty path closes it. False, with the
+// reason, when it cannot be opened or is not a regular file.
+bool OpenFile(const std::string& path, std::string* error = nullptr);
 void CloseFile();
+inline constexpr std::size_t kDefaultFileLimit = std::size_t{2} << 20;
+// The size at which the log file starts over (tests make it small).
+void SetFileLimit(std::size_t bytes);
 }  // namespace logsink
 
 // Records every line written while it lives (nested captures each see all lines).

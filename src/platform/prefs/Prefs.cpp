@@ -2,11 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -25,30 +22,41 @@ Prefs::Prefs(std::string dataFolder) {
 Prefs::~Prefs() { Flush(); }
 
 void Prefs::Load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
+  std::string bytes;
   std::string reason;
-  try {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file");
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    const auto j = nlohmann::json::parse(buf.str());
-    if (!j.is_object()) throw std::runtime_error("the file does not hold a JSON object");
-    std::map<std::string, std::int32_t, std::less<>> values;
-    for (const auto& [key, value] : j.items()) {
-      if (!value.is_number_integer()) throw std::runtime_error("key \"" + key + "\" does not hold an integer");
-      const auto v = value.get<std::int64_t>();
-      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        throw std::runtime_error("key \"" + key + "\" holds a value outside 32 bits");
-      values.emplace(key, static_cast<std::int32_t>(v));
-    }
-    values_ = std::move(values);
-    return;
-  } catch (const std::exception& e) {
-    reason = e.what();
+  switch (ReadDataFile(path_, kMaxFileBytes, bytes, reason)) {
+    case DataFileRead::Missing: return;
+    case DataFileRead::Unreadable: break;
+    case DataFileRead::Read:
+      try {
+        const auto j = nlohmann::json::parse(bytes);
+        if (!j.is_object()) throw std::runtime_error("the file does not hold a JSON object");
+        std::map<std::string, std::int32_t, std::less<>> values;
+        for (const auto& [key, value] : j.items()) {
+          if (!value.is_number_integer()) throw std::runtime_error("key \"" + key + "\" does not hold an integer");
+          const auto v = value.get<std::int64_t>();
+          if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+            throw std::runtime_error("key \"" + key + "\" holds a value outside 32 bits");
+          if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            throw std::runtime_error("key \"" + key + "\" holds a value outside 32 bits");
+          values.emplace(key, static_cast<std::int32_t>(v));
+        }
+        values_ = std::move(values);
+        return;
+      } catch (const std::exception& e) {
+        reason = e.what();
+      }
+      break;
   }
-  const std::string aside = KeepAside(path_);
+  std::string whyNotKept;
+  const std::string aside = KeepAside(path_, &whyNotKept);
+  if (aside.empty()) {
+    // Writing the store would destroy the only copy of what the file held.
+    writable_ = false;
+    LogError("The preference file " + path_ + " could not be read (" + reason + ") nor moved aside (" + whyNotKept +
+             "); the game runs with empty preferences and leaves the file as it is");
+    return;
+  }
   LogWarning("The preference file could not be read (" + reason + "); it was kept as " + aside +
                  " and the game starts with empty preferences",
              path_);
@@ -73,7 +81,7 @@ void Prefs::SetInt(std::string_view key, std::int32_t value) {
 }
 
 bool Prefs::Flush() {
-  if (!dirty_ || path_.empty()) return true;
+  if (!dirty_ || path_.empty() || !writable_) return true;
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
   std::string error;

@@ -4,6 +4,7 @@
 // the old one, so a crash leaves either the old or the new content.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,8 +22,11 @@ class Prefs {
   void SetInt(std::string_view key, std::int32_t value);
   bool HasKey(std::string_view key) const;
   // Writes the file if anything changed since the last write; false on an I/O failure.
+  // A store whose unreadable file could not be moved aside never writes it.
   bool Flush();
   bool Dirty() const { return dirty_; }
+  bool Writable() const { return writable_; }
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
   const std::string& FilePath() const { return path_; }
   const std::map<std::string, std::int32_t, std::less<>>& Values() const { return values_; }
 
@@ -31,6 +35,7 @@ class Prefs {
   std::string path_;
   std::map<std::string, std::int32_t, std::less<>> values_;
   bool dirty_ = false;
+  bool writable_ = true;
 };
 
 // Reads and writes the running engine's store.
