@@ -1,6 +1,8 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace app {
 
@@ -17,7 +19,8 @@ const char* HelpText() {
   return "Usage: zumbrel [flags]\n"
          "\n"
          "  --headless          run without a window (fixed 1/60 s frames)\n"
-         "  --scene NAME        scene to start (default \"Splash\")\n"
+         "  --scene NAME        scene to start (default \"Splash\", or \"Game Play\" while the\n"
+         "                      content has no Splash scene)\n"
          "  --frames N          headless: stop after N frames\n"
          "  --seconds S         headless: stop after S seconds of frames\n"
          "  --autoplay          a scripted player presses the mission panels' buttons\n"
@@ -27,7 +30,10 @@ const char* HelpText() {
          "  --screenshot FILE   window: save the first rendered frame as a PNG and quit\n"
          "  --check-content     validate every content file and exit (non-zero on errors)\n"
          "  --save-info FILE    print a save file as JSON (exit 1 when it cannot be decoded)\n"
-         "  --help              this text\n";
+         "  --help              this text\n"
+         "\n"
+         "Exit status: 0 done, 1 a failure (content errors, a scene that does not load),\n"
+         "2 a bad command line, 3 the data folder is in use by another running game.\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -39,6 +45,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       dest = args[++i];
+      if (dest.empty()) {
+        error = a + " needs a value, not an empty text";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -59,16 +69,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v)) return false;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = "--frames takes a whole number of frames, not \"" + v + "\"";
+      if (!ParseNumber(v, n) || n < 0 || n > kMaxFrames) {
+        error = "--frames takes a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", not \"" + v +
+                "\"";
         return false;
       }
       out.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return false;
-      if (!ParseNumber(v, s) || s < 0) {
-        error = "--seconds takes a number of seconds, not \"" + v + "\"";
+      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+        error = "--seconds takes a number of seconds from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                ", not \"" + v + "\"";
         return false;
       }
       out.seconds = s;
@@ -84,6 +96,31 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       error = "unknown flag " + a + " (see --help)";
       return false;
     }
+  }
+  return true;
+}
+
+std::string DefaultScene(const std::string& contentDir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::path(contentDir) / "scenes" / "Splash.json", ec)
+             ? "Splash"
+             : "Game Play";
+}
+
+bool CheckContentFolder(const std::string& contentDir, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(contentDir, ec);
+  if (!std::filesystem::exists(status)) {
+    error = "the content folder " + contentDir + " does not exist (see --content)";
+    return false;
+  }
+  if (!std::filesystem::is_directory(status)) {
+    error = "the content folder " + contentDir + " is not a folder (see --content)";
+    return false;
+  }
+  if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "scenes", ec)) {
+    error = "the content folder " + contentDir + " has no scenes/ folder (see --content)";
+    return false;
   }
   return true;
 }

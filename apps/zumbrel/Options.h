@@ -13,7 +13,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool checkContent = false;
-  std::string scene;
+  std::string scene;  // empty: DefaultScene
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::optional<std::uint64_t> seed;
@@ -23,8 +23,17 @@ struct Options {
   std::string saveInfo;
 };
 
-// Parses argv; false with `error` naming the flag on a bad command line.
+// The longest headless run a command line may ask for.
+inline constexpr long long kMaxFrames = 60'000'000;
+inline constexpr double kMaxSeconds = 1'000'000;
+
+// Parses argv; false with `error` naming the flag and the value on a bad
+// command line. A flag's value is never empty.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// "Splash" when the content holds that scene, else "Game Play".
+std::string DefaultScene(const std::string& contentDir);
+// False, with the reason, unless `contentDir` is a folder with a scenes/ folder.
+bool CheckContentFolder(const std::string& contentDir, std::string& error);
 const char* HelpText();
 
 }  // namespace app

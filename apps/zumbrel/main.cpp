@@ -70,6 +70,10 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
   }
   platform::logsink::SetStderr(true);
   std::cout << files << " content files checked, " << errors << " with errors\n";
+  if (files == 0) {
+    std::cerr << "zumbrel: no content files in " << contentDir << " (settings.json, scenes/*.json, animators/*.json)\n";
+    return 1;
+  }
   return errors == 0 ? 0 : 1;
 }
 
@@ -84,7 +88,7 @@ int RunHeadless(const app::Options& options, const platform::Registry& registry,
   platform::Engine engine(config);
   // Orbit cameras read their input axes from the input layer.
   platform::SetAxisReader(&platform::Input::GetAxisRaw);
-  const std::string scene = options.scene.empty() ? "Splash" : options.scene;
+  const std::string scene = options.scene.empty() ? app::DefaultScene(contentDir) : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
   constexpr double kDt = 1.0 / 60.0;
   long long frames = 60 * 10;
@@ -116,6 +120,10 @@ int main(int argc, char** argv) {
   RegisterAll(registry);
 
   if (!options.saveInfo.empty()) return data::PrintSaveInfo(options.saveInfo, std::cout, std::cerr);
+  if (!app::CheckContentFolder(contentDir, error)) {
+    std::cerr << "zumbrel: " << error << "\n";
+    return 2;
+  }
   if (options.checkContent) return CheckContent(contentDir, registry);
   if (!options.headless) {
     std::cerr << "zumbrel: the window is not built yet; run with --headless (see --help)\n";

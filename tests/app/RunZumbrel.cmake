@@ -1,0 +1,26 @@
+# Runs the game with a command line and checks its exit status and a text in
+# its standard error:
+#   cmake -DEXPECT_CODE=N -DEXPECT_TEXT=... -DDATA_DIR=... -P RunZumbrel.cmake -- COMMAND...
+# DATA_DIR, when given, is emptied first.
+set(command)
+set(take OFF)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(take)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(take ON)
+  endif()
+endforeach()
+if(DATA_DIR)
+  file(REMOVE_RECURSE "${DATA_DIR}")
+  file(MAKE_DIRECTORY "${DATA_DIR}")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL EXPECT_CODE)
+  message(FATAL_ERROR "exit status ${code}, expected ${EXPECT_CODE}\nstdout: ${out}\nstderr: ${err}")
+endif()
+string(FIND "${err}" "${EXPECT_TEXT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "standard error lacks \"${EXPECT_TEXT}\"\nstderr: ${err}")
+endif()
