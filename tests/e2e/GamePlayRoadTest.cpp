@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "data/PrefKeys.h"
+#include "platform/hud/HudMarker.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/Testing.h"
 #include "ui/Autoplay.h"
 
@@ -13,15 +15,26 @@ using testing_support::TestEngine;
 
 namespace {
 
+// The marker of the running mission's target as the player sees it: projected
+// as visible and inside a HUD marker group that is not faded out.
+bool MarkerSeen(TestEngine& t, const std::string& mission) {
+  const auto* marker = t.Object("Missions/" + mission + "/Target").GetComponent<HudMarker>();
+  const auto* group = t.Object("HUD/Markers").GetComponent<CanvasGroup>();
+  return marker && marker->View().visible && group && group->alpha > 0.5f;
+}
+
 TEST(GamePlayRoad, TwoMissionsAndOneReloadThroughTheLoadingScreen) {
   TestEngine t;
   data::Activity.Set(1);
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
   ui::Autoplayer player;
   bool sawSecondEnvironment = false;
+  bool sawFirstMarker = false;
   for (int frame = 0; frame < 60 * 16 && t.log().Count("Mission 2 Activity Completed") == 0; ++frame) {
     t.Frames(1);
     player.Step();
+    if (t.log().Contains("Mission 1 Activity Start") && !t.log().Contains("Mission 1 Activity Completed"))
+      sawFirstMarker |= MarkerSeen(t, "Mission 1");
     if (t.log().Contains("Mission 2 Activity Start")) {
       const Scene* active = t.engine().Scenes().Active();
       sawSecondEnvironment |= active && active->Name() == "Town East";
@@ -31,6 +44,8 @@ TEST(GamePlayRoad, TwoMissionsAndOneReloadThroughTheLoadingScreen) {
                                                         "Autoplay presses Next", "Mission 2 Activity Start",
                                                         "Mission 2 Activity Completed"}));
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
+  // On foot, mission 1's target is marked on the HUD.
+  EXPECT_TRUE(sawFirstMarker);
   // Next after mission 1 stored mission 2 in environment 0 ("Town East").
   EXPECT_EQ(data::Activity.Get(), 2);
   EXPECT_EQ(data::EnironmentIndex.Get(), 0);

@@ -29,7 +29,8 @@ std::string GamePlayScene(const std::string& missions, const std::string& activi
   { "name": "Car", "active": false }, { "name": "Van", "active": false },
   { "name": "Player Cam", "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
   { "name": "Car Cam", "active": false, "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
-  { "name": "HUD", "components": [ { "type": "HudMarkerSystem" } ], "children": [
+  { "name": "HUD", "components": [ { "type": "HudMarkerSystem", "fields": {
+      "playerCamera": "@/Player Cam/Lens#Camera", "playerNode": "@/Player" } } ], "children": [
       { "name": "Player Controls", "components": [ { "type": "CanvasGroup" } ] },
       { "name": "Car Controls", "active": false, "components": [ { "type": "CanvasGroup" } ] },
       { "name": "Markers", "components": [ { "type": "CanvasGroup", "fields": { "alpha": 0.5 } } ] },
@@ -42,10 +43,12 @@ std::string GamePlayScene(const std::string& missions, const std::string& activi
       { "name": "Info", "components": [ { "type": "Button" } ] },
       { "name": "Allow", "active": false, "components": [ { "type": "Button" } ] },
       { "name": "Stop", "active": false, "components": [ { "type": "Button" } ] },
-      { "name": "Action", "components": [ { "type": "Button" }, { "type": "SpriteRenderer" } ] },
+      { "name": "Action", "components": [ { "type": "Image" }, { "type": "Button" } ] },
       { "name": "Complete", "active": false, "children": [ { "name": "Reward", "components": [ { "type": "RichText" } ] } ] },
       { "name": "Failed", "active": false },
-      { "name": "Pause", "active": false },
+      { "name": "Pause", "active": false, "components": [ { "type": "TweenAnimation", "fields": { "tweens": [
+          { "id": "p", "kind": "Scale", "from": [0.8, 0.8, 1, 0], "to": [1, 1, 1, 0], "duration": 0.25,
+            "ignoreTimeScale": true, "autoplay": false } ] } } ] },
       { "name": "Loading", "active": false, "children": [
           { "name": "Bar", "components": [ { "type": "Slider" } ] },
           { "name": "Percent", "components": [ { "type": "RichText" } ] } ] } ] })" +

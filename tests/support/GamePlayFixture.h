@@ -1,5 +1,6 @@
 // A small game-play scene for the hub, HUD and mission tests: the hub, the
 // player with its input and body, the HUD widgets and panels, and missions.
+// tests/e2e/GamePlayFixtureTest checks it against the shipped "Game Play".
 #pragma once
 
 #include <string>
