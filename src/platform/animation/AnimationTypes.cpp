@@ -62,6 +62,23 @@ void RegisterAnimationTypes(Registry& registry) {
     if (!(speed >= 0)) ctx.Fail(ptr, "the speed must not be negative");
     static_cast<Animator*>(base)->SetSpeed(speed);
   });
+  // The start state is checked once every field, the controller among them, is read.
+  AddCheckedField(registry, "Animator", "startState",
+                  [](void* base, const Json& j, LoadContext& ctx, const std::string& ptr) {
+                    auto* animator = static_cast<Animator*>(base);
+                    std::string state;
+                    ReadValue(state, j, ctx, ptr);
+                    animator->SetStartState(state);
+                    if (state.empty()) return;
+                    ctx.Defer(ptr, PathOf(animator->Owner()), [animator, state](GameObject&, LoadContext&) -> std::string {
+                      const auto& controller = animator->Controller();
+                      if (!controller) return "a start state needs a controller";
+                      const AnimatorLayer& base = controller->layers.front();
+                      if (base.FindState(state) >= 0) return {};
+                      return "no state \"" + state + "\" in layer \"" + base.name + "\" of controller \"" +
+                             controller->name + "\"" + NearestSuffix(state, base.StateNames());
+                    });
+                  });
   // Bone paths are checked once the whole scene stands, children included.
   AddCheckedField(registry, "Animator", "avatar", [](void* base, const Json& j, LoadContext& ctx, const std::string& ptr) {
     auto* animator = static_cast<Animator*>(base);

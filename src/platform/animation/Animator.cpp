@@ -99,6 +99,14 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> controller, std::s
     LayerRun& run = layers_[li];
     run.weight = li == 0 ? 1.0f : desc.defaultWeight;
     run.current.state = desc.defaultState;
+    if (li == 0 && !startState_.empty()) {
+      const int start = desc.FindState(startState_);
+      if (start >= 0) run.current.state = start;
+      else
+        LogWarning("Animator on \"" + Owner().Name() + "\": no start state \"" + startState_ + "\" in layer \"" +
+                       desc.name + "\"" + NearestSuffix(startState_, desc.StateNames()),
+                   Owner().Name());
+    }
     run.firstBehaviour.reserve(desc.states.size() + 1);
     for (const AnimatorState& s : desc.states) {
       run.firstBehaviour.push_back(static_cast<std::uint32_t>(behaviours_.size()));
@@ -328,6 +336,21 @@ void Animator::SetLayerWeight(int layer, float weight) {
   layers_[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
 }
 
+void Animator::SetStartState(std::string_view state) {
+  startState_ = state;
+  if (!controller_ || layers_.empty() || layers_[0].started || state.empty()) return;
+  const AnimatorLayer& base = controller_->layers[0];
+  const int index = base.FindState(state);
+  if (index < 0) {
+    WarnOnce(state, [&] {
+      return "no start state \"" + std::string(state) + "\" in layer \"" + base.name + "\"" +
+             NearestSuffix(state, base.StateNames());
+    });
+    return;
+  }
+  layers_[0].current.state = index;
+}
+
 // ---- Bones -------------------------------------------------------------------------
 
 void Animator::SetAvatar(HumanAvatar avatar) {
@@ -344,6 +367,11 @@ Transform* Animator::GetBoneTransform(HumanBone bone) const {
   if (path.empty()) return nullptr;
   Transform* t = Node().Find(path);
   bones_[slot] = t;
+  if (t && restOf_[slot] != t->Id()) {
+    restOf_[slot] = t->Id();
+    restRotation_[slot] = t->LocalRotation();
+    if (bone == HumanBone::Hips) hipsRest_ = t->LocalPosition();
+  }
   return t;
 }
 
@@ -411,6 +439,7 @@ void Animator::Evaluate(float dt) {
       total.yaw = LerpUnclamped(total.yaw, m.yaw, w);
     }
   }
+  WritePose();
   DispatchRootMotion(dt, total, g);
 }
 
@@ -437,10 +466,10 @@ bool Animator::StepLayer(int li, float eff, const Guard& g, Motion& motion, bool
   }
 
   const auto& cur = desc.states[static_cast<std::size_t>(L.current.state)];
-  hasMotion = !cur.motion.empty();
+  hasMotion = cur.rootMotion;
   motion = SlotMotion(li, L.current);
   if (L.next.state >= 0) {
-    hasMotion = hasMotion || !desc.states[static_cast<std::size_t>(L.next.state)].motion.empty();
+    hasMotion = hasMotion || desc.states[static_cast<std::size_t>(L.next.state)].rootMotion;
     const float w = L.duration > 0 ? Clamp01(L.elapsed / L.duration) : 1.0f;
     const Motion n = SlotMotion(li, L.next);
     motion.displacement = LerpUnclamped(motion.displacement, n.displacement, w);
@@ -607,7 +636,7 @@ RootMotionKey Animator::Sample(const AnimatorState& s, int node, float t) const 
 Animator::Motion Animator::SlotMotion(int li, const StateSlot& slot) const {
   const AnimatorState& s = controller_->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(slot.state)];
   Motion m;
-  if (s.motion.empty()) return m;
+  if (!s.rootMotion) return m;
   double a = slot.prevTime;
   double b = slot.time;
   if (!s.loop) {
@@ -641,6 +670,107 @@ bool Animator::DispatchRootMotion(float dt, const Motion& motion, const Guard& g
   if (!taken && applyRootMotion_ && (motion.displacement != Vec3(0) || motion.yaw != 0))
     node.SetPositionAndRotation(node.Position() + deltaPosition_, node.Rotation() * deltaRotation_);
   return true;
+}
+
+// ---- Pose ---------------------------------------------------------------------------
+
+namespace {
+
+// A keyed value at normalised time t; a looping clip wraps from its last key to its first.
+template <class Key, class Value, class Mix>
+Value SampleKeys(const std::vector<Key>& keys, float t, bool loop, Value Key::*value, Mix mix) {
+  const Key& first = keys.front();
+  const Key& last = keys.back();
+  if (keys.size() == 1) return first.*value;
+  const auto wrap = [&](float from) {
+    const float gap = first.normalizedTime + 1 - last.normalizedTime;
+    return gap > 0 ? mix(last.*value, first.*value, (from - last.normalizedTime) / gap) : first.*value;
+  };
+  if (t < first.normalizedTime) return loop ? wrap(t + 1) : first.*value;
+  if (t >= last.normalizedTime) return loop ? wrap(t) : last.*value;
+  std::size_t i = 0;
+  while (t >= keys[i + 1].normalizedTime) ++i;
+  const Key& a = keys[i];
+  const Key& b = keys[i + 1];
+  return mix(a.*value, b.*value, (t - a.normalizedTime) / (b.normalizedTime - a.normalizedTime));
+}
+
+}  // namespace
+
+void Animator::PoseSum::Clear() {
+  turn.fill(Quat(0, 0, 0, 0));
+  weight.fill(0);
+  hips = 0;
+  hipsWeight = 0;
+}
+
+void Animator::GatherPose(const AnimatorState& s, int node, float t, float weight, PoseSum& sum) const {
+  const MotionNode& n = s.motion[static_cast<std::size_t>(node)];
+  if (n.blendParameter >= 0) {
+    const float x = params_[static_cast<std::size_t>(n.blendParameter)].value;
+    const auto& th = n.thresholds;
+    if (!(x > th.front())) return GatherPose(s, n.children.front(), t, weight, sum);
+    if (x >= th.back()) return GatherPose(s, n.children.back(), t, weight, sum);
+    std::size_t i = 0;
+    while (x >= th[i + 1]) ++i;
+    const float f = (x - th[i]) / (th[i + 1] - th[i]);
+    if (f < 1) GatherPose(s, n.children[i], t, weight * (1 - f), sum);
+    if (f > 0) GatherPose(s, n.children[i + 1], t, weight * f, sum);
+    return;
+  }
+  for (const BoneTrack& track : n.bones) {
+    Quat q = SampleKeys(track.keys, t, s.loop, &BoneKey::rotation, [](Quat a, Quat b, float f) { return Slerp(a, b, f); });
+    if (q.w < 0) q = -q;  // one hemisphere, so that weighted sums do not cancel
+    const auto b = static_cast<std::size_t>(track.bone);
+    sum.turn[b] += q * weight;
+    sum.weight[b] += weight;
+  }
+  if (!n.hipsHeight.empty()) {
+    sum.hips += weight * SampleKeys(n.hipsHeight, t, s.loop, &HeightKey::height,
+                                    [](float a, float b, float f) { return LerpUnclamped(a, b, f); });
+    sum.hipsWeight += weight;
+  }
+}
+
+void Animator::GatherSlot(int li, const StateSlot& slot, float weight, PoseSum& sum) const {
+  if (!(weight > 0)) return;
+  const AnimatorState& s = controller_->layers[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(slot.state)];
+  if (s.motion.empty()) return;
+  double t = slot.time;
+  t = s.loop ? t - std::floor(t) : std::clamp(t, 0.0, 1.0);
+  GatherPose(s, 0, static_cast<float>(t), weight, sum);
+}
+
+void Animator::WritePose() {
+  if (!controller_->HasPose()) return;
+  const auto& posed = controller_->posedBones;
+  for (int li = 0; li < LayerCount(); ++li) {
+    const LayerRun& L = layers_[static_cast<std::size_t>(li)];
+    if (li > 0 && !(L.weight > 0)) continue;
+    PoseSum& sum = li == 0 ? pose_ : layerPose_;
+    sum.Clear();
+    const float w = L.next.state < 0 ? 0.0f : L.duration > 0 ? Clamp01(L.elapsed / L.duration) : 1.0f;
+    GatherSlot(li, L.current, 1 - w, sum);
+    if (L.next.state >= 0) GatherSlot(li, L.next, w, sum);
+    for (std::size_t b = 0; b < posed.size(); ++b) {
+      if (!posed[b]) continue;
+      if (li == 0) {
+        // What the base layer's states leave unkeyed rests.
+        pose_.turn[b] = Normalized(pose_.turn[b] + Identity() * std::max(0.0f, 1 - pose_.weight[b]));
+      } else if (sum.weight[b] > 0) {
+        // A higher layer covers only the bones its states key.
+        pose_.turn[b] = Slerp(pose_.turn[b], Normalized(sum.turn[b]), L.weight * std::min(1.0f, sum.weight[b]));
+      }
+    }
+    if (li > 0 && sum.hipsWeight > 0)
+      pose_.hips = LerpUnclamped(pose_.hips, sum.hips / sum.hipsWeight, L.weight * std::min(1.0f, sum.hipsWeight));
+  }
+  for (std::size_t b = 0; b < posed.size(); ++b) {
+    if (!posed[b]) continue;
+    if (Transform* t = GetBoneTransform(static_cast<HumanBone>(b))) t->SetLocalRotation(restRotation_[b] * pose_.turn[b]);
+  }
+  if (controller_->posesHips)
+    if (Transform* hips = GetBoneTransform(HumanBone::Hips)) hips->SetLocalPosition(hipsRest_ + Vec3(0, pose_.hips, 0));
 }
 
 // ---- Events and state behaviours ------------------------------------------------------------

@@ -7,6 +7,14 @@
 // moment, it gets OnRootMotion() and reads DeltaPosition()/DeltaRotation()/
 // Velocity(); otherwise, with applyRootMotion on, the animator moves the node.
 //
+// Pose: when the controller's clips key humanoid bones, every evaluation
+// writes those bones' local rotations (and the hips' height) from what the
+// layers play: a state's blend tree, a cross-fade between two states, and
+// each higher layer over the ones below by its weight, for the bones its
+// states key. A bone is keyed as a turn from its rest pose, the placement it
+// had when the animator first reached it; IK solvers run after this, in the
+// late-frame moments, so they pin hands and feet of the pose.
+//
 // Names are looked up without allocating; StringToHash gives ids for the
 // id overloads. Play and cross-fade requests take effect in the next
 // animation phase, so the current state reads as before until then.
@@ -116,6 +124,11 @@ class Animator final : public Behaviour {
   Transform* GetBoneTransform(HumanBone bone) const;
   Transform* GetBoneTransform(std::string_view boneName) const;
 
+  // The base layer's first state, in place of the controller's default (a
+  // seated driver, a background figure); "" keeps the default. Applies when
+  // the controller is bound next, or at once before the first evaluation.
+  void SetStartState(std::string_view state);
+
   // One frame of evaluation; the animation phase calls it for every enabled
   // animator. Does nothing without a controller.
   void Evaluate(float dt);
@@ -194,6 +207,18 @@ class Animator final : public Behaviour {
   bool RunBehaviours(int layer, const StateSlot& slot, Moment moment, const Guard& g);
   AnimatorStateInfo Info(int layer, const StateSlot& slot) const;
   bool DispatchRootMotion(float dt, const Motion& motion, const Guard& g);
+
+  // Pose accumulation: weighted sums of the bones' turns and of the hips' height.
+  struct PoseSum {
+    std::array<Quat, kHumanBoneCount> turn;
+    std::array<float, kHumanBoneCount> weight;
+    float hips = 0;
+    float hipsWeight = 0;
+    void Clear();
+  };
+  void GatherPose(const AnimatorState& s, int node, float t, float weight, PoseSum& sum) const;
+  void GatherSlot(int layer, const StateSlot& slot, float weight, PoseSum& sum) const;
+  void WritePose();
   template <class F>
   void Guarded(const char* moment, const Guard& g, F&& f);
 
@@ -218,6 +243,13 @@ class Animator final : public Behaviour {
 
   HumanAvatar avatar_;
   mutable std::array<Ref<Transform>, kHumanBoneCount> bones_{};
+  // Each bone's rest placement, taken the first time a node plays the bone.
+  mutable std::array<Quat, kHumanBoneCount> restRotation_{};
+  mutable std::array<ObjectId, kHumanBoneCount> restOf_{};
+  mutable Vec3 hipsRest_{0};
+  PoseSum layerPose_{};
+  PoseSum pose_{};
+  std::string startState_;
 
   friend class AnimatorSystem;
   AnimatorSystem* system_ = nullptr;

@@ -3,11 +3,14 @@
 // never changed, shared by every animator that plays it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/HumanBones.h"
 #include "platform/animation/StateBehaviour.h"
 #include "platform/events/EventList.h"
 #include "platform/math/Math.h"
@@ -45,13 +48,31 @@ struct RootMotionKey {
   float angularSpeed = 0;  // degrees per second about the local up axis
 };
 
+// One key of a humanoid bone's local rotation, as a turn from the bone's rest
+// rotation (rest * rotation); between keys the turn is interpolated spherically.
+struct BoneKey {
+  float normalizedTime = 0;
+  Quat rotation = Identity();
+};
+struct BoneTrack {
+  HumanBone bone = HumanBone::Hips;
+  std::vector<BoneKey> keys;  // increasing time
+};
+// One key of the hips' height above their rest height.
+struct HeightKey {
+  float normalizedTime = 0;
+  float height = 0;
+};
+
 // A node of a state's motion: a leaf with a constant (or keyed) root-motion
-// velocity, or a one-dimensional blend of child nodes by a float parameter.
-// Blends nest, so a grid of two parameters is a blend of blends.
+// velocity and a pose, or a one-dimensional blend of child nodes by a float
+// parameter. Blends nest, so a grid of two parameters is a blend of blends.
 struct MotionNode {
   Vec3 velocity{0};
   float angularSpeed = 0;
   std::vector<RootMotionKey> keys;  // when present, used instead of velocity and angularSpeed
+  std::vector<BoneTrack> bones;     // the leaf's pose; a bone it leaves out rests
+  std::vector<HeightKey> hipsHeight;
   int blendParameter = -1;          // >= 0: a blend node
   std::vector<float> thresholds;    // increasing, one per child
   std::vector<int> children;        // indices into AnimatorState::motion
@@ -78,7 +99,8 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1;
   int speedParameter = -1;  // a float parameter multiplying `speed`
-  std::vector<MotionNode> motion;  // empty: no root motion; else node 0 is the root
+  std::vector<MotionNode> motion;  // empty: neither root motion nor a pose; else node 0 is the root
+  bool rootMotion = false;         // the motion moves the root (else it only poses)
   std::vector<AnimationEvent> events;  // by increasing time
   std::vector<StateBehaviourSpec> behaviours;
   std::vector<int> transitions;  // indices into the layer's transitions, in file order
@@ -115,6 +137,10 @@ struct AnimatorController {
   std::string file;  // as named in messages
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayer> layers;
+  // The bones any clip keys: the animator writes these every frame.
+  std::array<bool, kHumanBoneCount> posedBones{};
+  bool posesHips = false;
+  bool HasPose() const { return posesHips || std::find(posedBones.begin(), posedBones.end(), true) != posedBones.end(); }
 
   int FindParameter(std::string_view parameterName) const;
   int FindLayer(std::string_view layerName) const;

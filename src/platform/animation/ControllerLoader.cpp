@@ -213,11 +213,13 @@ class Parser {
 
   void Clip(AnimatorState& state, const Json& j, const std::string& ptr) {
     ExpectObject(j, ptr);
-    Keys(j, ptr, {"duration", "loop", "velocity", "angularSpeed", "keys", "blend"});
+    Keys(j, ptr, {"duration", "loop", "velocity", "angularSpeed", "keys", "blend", "bones", "hipsHeight"});
     state.duration = Number(Required(j, "duration", ptr), ptr + "/duration");
     if (state.duration <= 0) ctx_.Fail(ptr + "/duration", "the duration must be greater than 0");
     state.loop = Bool(j, "loop", ptr, false);
+    movesRoot_ = false;
     Motion(state, j, ptr, 0);
+    state.rootMotion = movesRoot_;
   }
 
   // Reads the root motion of a clip or a blend child; -1 when it gives none.
@@ -225,9 +227,13 @@ class Parser {
     const bool constant = Member(j, "velocity") || Member(j, "angularSpeed");
     const bool keyed = Member(j, "keys") != nullptr;
     const bool blended = Member(j, "blend") != nullptr;
+    const bool posed = Member(j, "bones") || Member(j, "hipsHeight");
     if (int(constant) + int(keyed) + int(blended) > 1)
       ctx_.Fail(ptr, "give the root motion once: as velocity and angularSpeed, as keys, or as a blend");
-    if (!constant && !keyed && !blended) {
+    if (blended && posed)
+      ctx_.Fail(ptr, "a blend poses through its children: give \"bones\" and \"hipsHeight\" on them");
+    movesRoot_ = movesRoot_ || constant || keyed;
+    if (!constant && !keyed && !blended && !posed) {
       if (depth == 0) return -1;
       state.motion.emplace_back();  // a still child of a blend
       return static_cast<int>(state.motion.size()) - 1;
@@ -239,10 +245,66 @@ class Parser {
       state.motion[static_cast<std::size_t>(index)].angularSpeed = Number(j, "angularSpeed", ptr, 0);
     } else if (keyed) {
       MotionKeys(state.motion[static_cast<std::size_t>(index)].keys, *Member(j, "keys"), ptr + "/keys");
-    } else {
+    } else if (blended) {
       Blend(state, index, *Member(j, "blend"), ptr + "/blend", depth + 1);
     }
+    if (posed) Pose(state.motion[static_cast<std::size_t>(index)], j, ptr);
     return index;
+  }
+
+  // "bones": { "LeftUpperLeg": [[normalizedTime, x, y, z], ...] } (Euler degrees
+  // turned from the bone's rest rotation); "hipsHeight": [[normalizedTime, metres], ...].
+  void Pose(MotionNode& node, const Json& j, const std::string& ptr) {
+    if (const Json* bones = Member(j, "bones")) {
+      const std::string bp = ptr + "/bones";
+      ExpectObject(*bones, bp);
+      for (const auto& [name, keys] : bones->items()) {
+        const std::string tp = bp + "/" + name;
+        BoneTrack track;
+        if (!FindHumanBone(name, track.bone))
+          ctx_.Fail(tp, "unknown bone \"" + name + "\"" + NearestSuffix(name, HumanBoneNames()));
+        float previous = -1;
+        KeyList(keys, tp, 4, "[normalizedTime, x, y, z] (Euler degrees from the rest pose)",
+                [&](const Json& k, const std::string& kp) {
+                  const float t = KeyTime(k, kp, previous);
+                  const Vec3 euler(Number(k[1], kp + "/1"), Number(k[2], kp + "/2"), Number(k[3], kp + "/3"));
+                  track.keys.push_back({t, Euler(euler)});
+                });
+        out_.posedBones[static_cast<std::size_t>(track.bone)] = true;
+        node.bones.push_back(std::move(track));
+      }
+    }
+    if (const Json* hips = Member(j, "hipsHeight")) {
+      float previous = -1;
+      KeyList(*hips, ptr + "/hipsHeight", 2, "[normalizedTime, metres above the rest height]",
+              [&](const Json& k, const std::string& kp) {
+                const float t = KeyTime(k, kp, previous);
+                node.hipsHeight.push_back({t, Number(k[1], kp + "/1")});
+              });
+      out_.posesHips = true;
+    }
+  }
+
+  template <class ReadKey>
+  void KeyList(const Json& keys, const std::string& ptr, std::size_t width, const char* form, ReadKey&& read) {
+    ExpectArray(keys, ptr);
+    if (keys.empty()) ctx_.Fail(ptr, std::string("expected at least one key ") + form);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::string kp = ptr + "/" + std::to_string(i);
+      const Json& k = keys[i];
+      if (!k.is_array() || k.size() != width)
+        ctx_.Fail(kp, std::string("expected a key ") + form + ", found " +
+                          (k.is_array() ? "an array of " + std::to_string(k.size()) : JsonTypeName(k)));
+      read(k, kp);
+    }
+  }
+
+  float KeyTime(const Json& k, const std::string& kp, float& previous) {
+    const float t = Number(k[0], kp + "/0");
+    Within(t, 0, 1, kp + "/0", "normalizedTime");
+    if (t <= previous) ctx_.Fail(kp + "/0", "keys must be in increasing time order");
+    previous = t;
+    return t;
   }
 
   void MotionKeys(std::vector<RootMotionKey>& out, const Json& j, const std::string& ptr) {
@@ -279,7 +341,7 @@ class Parser {
       const std::string cp = ptr + "/children/" + std::to_string(i);
       const Json& c = children[i];
       ExpectObject(c, cp);
-      Keys(c, cp, {"threshold", "velocity", "angularSpeed", "keys", "blend"});
+      Keys(c, cp, {"threshold", "velocity", "angularSpeed", "keys", "blend", "bones", "hipsHeight"});
       const float threshold = Number(Required(c, "threshold", cp), cp + "/threshold");
       const auto& thresholds = state.motion[static_cast<std::size_t>(index)].thresholds;
       if (!thresholds.empty() && threshold <= thresholds.back())
@@ -431,6 +493,7 @@ class Parser {
   }
 
   ControllerContext& ctx_;
+  bool movesRoot_ = false;  // the clip being read carries root motion somewhere
   const StateBehaviourRegistry& behaviours_;
   AnimatorController& out_;
 };

@@ -18,6 +18,11 @@
 // A clip's root motion is one of: "velocity" and/or "angularSpeed"; "keys"
 // [{ "normalizedTime", "velocity", "angularSpeed" }]; or "blend"
 // { "parameter": FLOAT, "children": [{ "threshold", <root motion> }] }.
+// A clip (or a blend child) may also pose the humanoid bones:
+// "bones": { "LeftUpperLeg": [[normalizedTime, x, y, z], ...] } turns each bone
+// from its rest rotation by Euler degrees, and "hipsHeight": [[normalizedTime,
+// metres], ...] raises the hips above their rest height. A looping clip's
+// keys wrap from the last back to the first.
 // Events take "normalizedTime" or "seconds". Condition modes: bool "true",
 // "false"; trigger "trigger"; float "greater", "less"; int "equals",
 // "notEqual", "greater", "less".
