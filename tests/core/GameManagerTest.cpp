@@ -122,8 +122,23 @@ TEST(GameManagerHub, InitAllRunsOnceInCreationOrderEvenAcrossDisableAndEnable) {
   hub->SetEnabled(false);
   hub->SetEnabled(true);
   t.Frames(3);
+  // Content can call it again (it is an event-list call): the list still ran once.
+  hub->InitAllBehavior();
   EXPECT_EQ(t.log().Count("Early Init"), 1u);
   EXPECT_EQ(t.log().Count("Late Init"), 1u);
+}
+
+TEST(GameManagerHub, RegistrantsCreatedBeforeTheHubAreTickedAndStarted) {
+  TestEngine t;
+  t.Load(R"({ "scene": "Hub Last", "objects": [
+    { "name": "Ticker", "components": [ { "type": "DemoTicker" } ] },
+    { "name": "M", "components": [ { "type": "DemoManager" } ] },
+    { "name": "Hub", "components": [ { "type": "GameManager" } ] } ] })");
+  auto* hub = t.Object("Hub").GetComponent<GameManager>();
+  EXPECT_EQ(GameManager::Instance(), hub);
+  t.Frames(3);
+  EXPECT_EQ(t.Object("Ticker").GetComponent<core::DemoTicker>()->Ticks, 3);
+  EXPECT_EQ(t.log().Count("M Init"), 1u);
 }
 
 TEST(GameManagerHub, DisabledHubTicksNothingAndKeepsRegistrations) {

@@ -49,6 +49,21 @@ class Waiter : public Behaviour {
   }
 };
 
+// Traces its frame moments and, from a routine, each resumption.
+class RoutineTracer : public Tracer {
+ public:
+  Routine EveryFrame() {
+    for (;;) {
+      co_await NextFrame{};
+      Trace(label + ".routine");
+    }
+  }
+  Routine AfterNoTime() {
+    co_await Seconds{0};
+    Trace(label + ".seconds");
+  }
+};
+
 struct ObjectLife : ::testing::Test {
   std::vector<std::string> trace;
   TestEngine t;
@@ -82,6 +97,20 @@ TEST_F(ObjectLife, MomentsRunInTheDocumentedOrder) {
   t.Frames(1);
   EXPECT_FALSE(ref);
   EXPECT_EQ(trace, (std::vector<std::string>{"a.frame", "a.late", "a.disabled", "a.destroyed"}));
+}
+
+TEST_F(ObjectLife, RoutinesResumeAfterEveryFrameMomentAndBeforeTheLateFrame) {
+  auto& a = Make("A").AddComponent<RoutineTracer>();
+  a.label = "a";
+  auto& b = Make("B").AddComponent<Tracer>();
+  b.label = "b";
+  t.Frames(1);
+  a.StartRoutine(a.EveryFrame());
+  a.StartRoutine(a.AfterNoTime());
+  trace.clear();
+  t.Frames(1);
+  // b's frame moment comes before a's routines although a is first in order.
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.frame", "b.frame", "a.routine", "a.seconds", "a.late", "b.late"}));
 }
 
 TEST_F(ObjectLife, DeactivatingInCreatedDefersTheRestOfTheObject) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/demo/HubDemo.h"
+#include "platform/content/Registry.h"
 #include "platform/content/SceneLoader.h"
 #include "support/Testing.h"
 
@@ -162,6 +163,39 @@ TEST(EventLists, AListenerThatDestroysTheListsOwnerEndsTheInvokeSafely) {
   owner.onHit.AddListener([&] { ++calls; });
   owner.onHit.Invoke();  // under ASan a read of the freed list would fail here
   EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_said;
+
+TEST(EventLists, AConfiguredCallThatThrowsIsLoggedAndTheRestOfTheListStillRuns) {
+  testing_support::TestEngine t;
+  g_said.clear();
+  auto& target = t.engine().CreateObject("Target");
+  const platform::OperationInfo say{
+      .name = "Say",
+      .arg = platform::ArgKind::String,
+      .invoke = [](platform::Object&, const platform::EventArg& arg, const void*) {
+        g_said.push_back(std::get<std::string>(arg));
+      }};
+  const platform::OperationInfo fail{
+      .name = "Fail",
+      .invoke = [](platform::Object&, const platform::EventArg&, const void*) {
+        throw platform::MissingReference("the field Info is empty");
+      }};
+  platform::EventList list;
+  list.AddCall({target.Id(), &say, std::string("first")});
+  list.AddCall({target.Id(), &fail, {}});
+  list.AddCall({target.Id(), &say, std::string("second")});
+  list.AddListener([] { g_said.push_back("listener"); });
+  list.Invoke();
+  EXPECT_EQ(g_said, (std::vector<std::string>{"first", "second", "listener"}));
+  const auto errors = t.log().Texts(platform::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Fail"), std::string::npos) << errors[0];
 }
 
 }  // namespace
