@@ -67,7 +67,8 @@ TEST(Prefs, PersistAcrossARestartAndWriteOnlyWhenChanged) {
 
 TEST(Prefs, UnreadableFileIsKeptAsideAndNeverOverwritten) {
   const std::vector<std::string> bad = {"not json at all", "[1,2,3]", R"({"Activity": "three"})",
-                                        R"({"Activity": 99999999999})", std::string("\xff\xfe\x00", 3)};
+                                        R"({"Activity": 99999999999})", R"({"Activity": 18446744073709551615})",
+                                        std::string("\xff\xfe\x00", 3)};
   for (const auto& bytes : bad) {
     TempDir dir;
     {
