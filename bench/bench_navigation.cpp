@@ -1,8 +1,10 @@
 // Navigation costs on a 100 x 100 floor with a grid of obstacles: one path
-// query between two far points, and the agents' physics step per agent.
+// query from one edge of the town to the other, and the agents' physics step
+// per agent.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/NavMeshAgent.h"
@@ -30,8 +32,8 @@ std::string Town() {
   return nav_test::SceneJson(objects, "Town");
 }
 
-// Points on the mesh, spread by a fixed sequence so every run asks the same.
-std::vector<Vec3> Spots(NavMesh& mesh, int n) {
+// Points on the mesh in x range [x0, x1], spread by a fixed sequence so every run asks the same.
+std::vector<Vec3> Spots(NavMesh& mesh, int n, float x0 = -(kHalf - 2), float x1 = kHalf - 2) {
   std::vector<Vec3> spots;
   std::uint32_t s = 12345;
   auto next = [&s] {
@@ -39,33 +41,62 @@ std::vector<Vec3> Spots(NavMesh& mesh, int n) {
     return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
   };
   while (static_cast<int>(spots.size()) < n) {
-    const Vec3 p((next() * 2 - 1) * (kHalf - 2), 0, (next() * 2 - 1) * (kHalf - 2));
+    const Vec3 p(x0 + next() * (x1 - x0), 0, (next() * 2 - 1) * (kHalf - 2));
     NavMeshHit hit;
     if (mesh.SamplePosition(p, 0.2f, hit)) spots.push_back(hit.position);
   }
   return spots;
 }
 
-void BM_PathQuery(benchmark::State& state) {
+// The first `n` of `spots` that a complete path joins to the crossing at the
+// town's centre: the floor also has pockets that lead nowhere.
+std::vector<Vec3> Connected(NavMesh& mesh, const std::vector<Vec3>& spots, std::size_t n) {
+  std::vector<Vec3> kept;
+  NavPath path;
+  for (const Vec3& p : spots) {
+    if (kept.size() == n) break;
+    if (mesh.CalculatePath(p, Vec3(-7, 0, -7), kAllAreas, path) && path.status == NavPathStatus::Complete)
+      kept.push_back(p);
+  }
+  return kept;
+}
+
+// One path query from the west edge of the town to the east edge, about 90
+// units through the lanes: every query a different pair, so no query finds
+// the last one's polygons and nodes warm.
+void BM_PathQueryAcrossTown(benchmark::State& state) {
   testing_support::TestEngine t;
   t.Load(Town());
   NavMesh& mesh = Navigation().Mesh();
   if (!mesh.IsBuilt()) state.SkipWithError("no navigation mesh");
-  const std::vector<Vec3> spots = Spots(mesh, 128);
+  constexpr int kSpots = 1021;  // prime: the pairs only repeat after kSpots * kSpots queries
+  const std::vector<Vec3> west = Connected(mesh, Spots(mesh, 2 * kSpots, -kHalf + 1, -kHalf + 6), kSpots);
+  const std::vector<Vec3> east = Connected(mesh, Spots(mesh, 2 * kSpots, kHalf - 6, kHalf - 1), kSpots);
+  if (west.size() < kSpots || east.size() < kSpots) state.SkipWithError("too few connected spots");
+  auto pair = [&](std::size_t i) { return std::pair{west[i % kSpots], east[(i / kSpots + i * 7) % kSpots]}; };
   NavPath path;
   path.corners.reserve(256);
   std::size_t i = 0;
-  long corners = 0, found = 0;
+  long found = 0;
   for (auto _ : state) {
-    // Pairs from opposite halves of the list: mostly across the town.
-    const Vec3 from = spots[i % 64], to = spots[64 + (i * 7) % 64];
-    ++i;
+    const auto [from, to] = pair(i++);
     found += mesh.CalculatePath(from, to, kAllAreas, path) ? 1 : 0;
-    corners += static_cast<long>(path.corners.size());
     benchmark::DoNotOptimize(path.corners.data());
   }
-  state.counters["corners"] = benchmark::Counter(static_cast<double>(corners) / static_cast<double>(state.iterations()));
+  // How far the queries went, over a sample of the pairs, outside the timing.
+  double length = 0, straight = 0;
+  int complete = 0;
+  constexpr int kSample = 64;
+  for (std::size_t k = 0; k < kSample; ++k) {
+    const auto [from, to] = pair(k * 13);
+    complete += mesh.CalculatePath(from, to, kAllAreas, path) && path.status == NavPathStatus::Complete ? 1 : 0;
+    for (std::size_t c = 1; c < path.corners.size(); ++c) length += Distance(path.corners[c - 1], path.corners[c]);
+    straight += Distance(from, to);
+  }
   state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
+  state.counters["path_length"] = length / kSample;
+  state.counters["straight_length"] = straight / kSample;
+  state.counters["complete"] = static_cast<double>(complete) / kSample;
   state.counters["polygons"] = mesh.PolygonCount();
 }
 
@@ -108,7 +139,7 @@ void BM_AgentStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
-BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathQueryAcrossTown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AgentStep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
