@@ -1,5 +1,9 @@
 #include "character/Grounder.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "core/ASMethods.h"
 #include "platform/engine/Clock.h"
 #include "platform/physics/Physics.h"
@@ -23,15 +27,24 @@ bool Grounder::Grounded(platform::Transform& m_Transform, float m_GroundCheckDis
   float heightSum = p.y;
   platform::Vec3 normalSum(0);
   bool hitAny = false;
-  platform::RaycastHit hit;
-  for (const platform::Vec3& offset : GroundCheckOffset) {
-    const platform::Vec3 origin = top + rotation * offset;
-    if (platform::Physics::Raycast(origin, down, length, GroundMask, hit, platform::QueryTriggers::Ignore)) {
-      heightSum += hit.point.y;
-      normalSum += hit.normal;
-      hitAny = true;
-    } else {
-      heightSum += p.y;
+  // The rays go to the world in one batch: one search finds what lies under the whole probe.
+  constexpr std::size_t kBatch = 16;
+  std::array<platform::Vec3, kBatch> origins;
+  std::array<platform::RaycastHit, kBatch> hits;
+  std::array<bool, kBatch> found;
+  for (std::size_t first = 0; first < GroundCheckOffset.size(); first += kBatch) {
+    const std::size_t n = std::min(kBatch, GroundCheckOffset.size() - first);
+    for (std::size_t i = 0; i < n; ++i) origins[i] = top + rotation * GroundCheckOffset[first + i];
+    platform::Physics::RaycastMany(std::span(origins.data(), n), down, length, GroundMask, hits, found,
+                                   platform::QueryTriggers::Ignore);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (found[i]) {
+        heightSum += hits[i].point.y;
+        normalSum += hits[i].normal;
+        hitAny = true;
+      } else {
+        heightSum += p.y;
+      }
     }
   }
   // Diagnostic lines (Debuging) need a debug-draw facility, which the engine lacks so far.

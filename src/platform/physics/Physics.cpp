@@ -513,6 +513,81 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, Lay
   return static_cast<int>(hits.size());
 }
 
+int PhysicsWorld::RaycastMany(std::span<const Vec3> origins, Vec3 direction, float maxDistance, LayerMask mask,
+                              std::span<RaycastHit> hits, std::span<bool> found, QueryTriggers triggers) {
+  const std::size_t n = std::min({origins.size(), hits.size(), found.size()});
+  std::fill(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n), false);
+  BulletWorld& w = *impl_;
+  w.Flush();
+  float length = maxDistance;
+  if (n == 0 || !PrepareRay(w, origins[0], direction, length)) return 0;
+  auto one = [&](std::size_t i) {
+    found[i] = Raycast(origins[i], direction, maxDistance, mask, &hits[i], triggers);
+    return found[i] ? 1 : 0;
+  };
+  // Long rays are clipped to the world one by one.
+  if (length != maxDistance) {
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += one(i);
+    return count;
+  }
+
+  // One broadphase query for the box around every ray, then each ray against
+  // the candidates it found, as Bullet's own ray test does with its tree.
+  btVector3 lo = ToBt(origins[0]), hi = lo;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const Vec3 p : {origins[i], origins[i] + direction * length}) {
+      lo.setMin(ToBt(p));
+      hi.setMax(ToBt(p));
+    }
+  }
+  constexpr int kMax = 64;
+  struct Candidates : btBroadphaseAabbCallback {
+    btBroadphaseProxy* proxies[kMax];
+    int count = 0;
+    bool overflow = false;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (count == kMax) {
+        overflow = true;
+        return false;
+      }
+      proxies[count++] = const_cast<btBroadphaseProxy*>(proxy);
+      return true;
+    }
+  } candidates;
+  w.broadphase.aabbTest(lo, hi, candidates);
+  if (candidates.overflow) {
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += one(i);
+    return count;
+  }
+
+  int count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ClosestRay cb;
+    cb.filter = {mask, triggers};
+    cb.from = ToBt(origins[i]);
+    cb.to = ToBt(origins[i] + direction * length);
+    const btTransform from(btQuaternion::getIdentity(), cb.from);
+    const btTransform to(btQuaternion::getIdentity(), cb.to);
+    for (int k = 0; k < candidates.count; ++k) {
+      btBroadphaseProxy* proxy = candidates.proxies[k];
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      btScalar param = 1;
+      btVector3 normal;
+      if (!btRayAabb(cb.from, cb.to, proxy->m_aabbMin, proxy->m_aabbMax, param, normal)) continue;
+      if (cb.needsCollision(proxy))
+        btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+    if (!cb.hit) continue;
+    const float distance = cb.fraction * length;
+    Fill(hits[i], *cb.hit, origins[i] + direction * distance, cb.normal, distance);
+    found[i] = true;
+    ++count;
+  }
+  return count;
+}
+
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
                               RaycastHit& hit, QueryTriggers triggers) {
   BulletWorld& w = *impl_;
@@ -585,6 +660,11 @@ bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, Ray
 int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
                QueryTriggers triggers) {
   return World().RaycastAll(origin, direction, maxDistance, mask, hits, triggers);
+}
+
+int RaycastMany(std::span<const Vec3> origins, Vec3 direction, float maxDistance, LayerMask mask,
+                std::span<RaycastHit> hits, std::span<bool> found, QueryTriggers triggers) {
+  return World().RaycastMany(origins, direction, maxDistance, mask, hits, found, triggers);
 }
 
 bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,

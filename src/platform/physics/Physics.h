@@ -6,6 +6,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -40,6 +41,11 @@ bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, Ray
 // Every collider along the ray (the nearest hit of each), nearest first; `hits` is replaced.
 int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
                QueryTriggers triggers = QueryTriggers::Ignore);
+// Rays of one direction and length from several origins close together (a
+// ground probe's), answered with one search of the world instead of one a
+// ray; each gets what Raycast gives it: found[i] and hits[i]. Returns the hits.
+int RaycastMany(std::span<const Vec3> origins, Vec3 direction, float maxDistance, LayerMask mask,
+                std::span<RaycastHit> hits, std::span<bool> found, QueryTriggers triggers = QueryTriggers::Ignore);
 // Sweeps a sphere; colliders it overlaps at the start are not reported.
 bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                 QueryTriggers triggers = QueryTriggers::Ignore);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -36,6 +37,8 @@ class PhysicsWorld final : public Service {
                QueryTriggers triggers);
   int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
                  QueryTriggers triggers);
+  int RaycastMany(std::span<const Vec3> origins, Vec3 direction, float maxDistance, LayerMask mask,
+                  std::span<RaycastHit> hits, std::span<bool> found, QueryTriggers triggers);
   bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
                   QueryTriggers triggers);
   int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>* out, QueryTriggers triggers);

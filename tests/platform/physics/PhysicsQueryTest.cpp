@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -329,6 +332,63 @@ TEST_F(PhysicsScene, LayerMasksAreReadFromNumbersAndLayerNames) {
   EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(LayerMask::NameToLayer("No Such Layer"), -1);
   EXPECT_EQ(LayerMask::LayerToName(4), "Water");
+}
+
+}  // namespace
+
+namespace {
+
+// A probe's worth of rays at a time gives, ray for ray, what one ray at a time
+// gives: over a floor with a box, a sphere, a capsule, a trigger, a compound
+// body's two parts and a collider on a layer the mask leaves out.
+TEST_F(Queries, RaycastManyAnswersEachRayAsRaycastDoes) {
+  Make("Ball", Vec3(1, -1, 1)).AddComponent<SphereCollider>().SetRadius(0.6f);
+  auto& pole = Make("Pole", Vec3(-1, -1, -1)).AddComponent<CapsuleCollider>();
+  pole.SetRadius(0.3f);
+  pole.SetHeight(1.5f);
+  GameObject& crate = Make("Crate", Vec3(1.5f, -1.2f, -1.5f));
+  AddBox(Make("Near", Vec3(0, 0, 0), &crate.Node()), Vec3(0.5f));
+  AddBox(Make("Far", Vec3(0, 0.6f, 0.6f), &crate.Node()), Vec3(0.5f));
+  Body(crate).SetUseGravity(false);
+  wall->Node().SetPosition(Vec3(-1.5f, -1.2f, 1.5f));  // on "Water", left out below
+  Physics::SyncTransforms();
+
+  // Off the faces' planes: a ray that grazes an edge exactly may go either way.
+  std::vector<Vec3> origins;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j)
+      origins.emplace_back(-2.37f + 0.5f * static_cast<float>(i), 0.5f, -2.37f + 0.5f * static_cast<float>(j));
+  struct Case {
+    float length;
+    LayerMask mask;
+    QueryTriggers triggers;
+  };
+  for (const Case k : {Case{3, kAllLayers, QueryTriggers::Ignore}, Case{3, kAllLayers, QueryTriggers::Collide},
+                       Case{3, LayerMask(~(1u << 4)), QueryTriggers::Ignore}, Case{1.2f, kAllLayers, QueryTriggers::Ignore},
+                       Case{0, kAllLayers, QueryTriggers::Ignore}}) {
+    SCOPED_TRACE(k.length);
+    std::vector<RaycastHit> hits(origins.size());
+    std::unique_ptr<bool[]> found(new bool[origins.size()]);
+    const int count = Physics::RaycastMany(origins, Vec3(0, -2, 0), k.length, k.mask, hits,
+                                           std::span(found.get(), origins.size()), k.triggers);
+    int expected = 0, misses = 0;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+      RaycastHit one;
+      const bool hit = Physics::Raycast(origins[i], Vec3(0, -1, 0), k.length, k.mask, one, k.triggers);
+      expected += hit ? 1 : 0;
+      misses += hit ? 0 : 1;
+      ASSERT_EQ(found[i], hit) << "ray " << i;
+      if (!hit) continue;
+      EXPECT_EQ(hits[i].collider, one.collider) << "ray " << i;
+      EXPECT_EQ(hits[i].distance, one.distance) << "ray " << i;
+      EXPECT_EQ(hits[i].point, one.point) << "ray " << i;
+      EXPECT_EQ(hits[i].normal, one.normal) << "ray " << i;
+    }
+    EXPECT_EQ(count, expected);
+    if (k.length == 3) {
+      EXPECT_EQ(misses, 0) << "the floor is under every ray";
+    }
+  }
 }
 
 }  // namespace
