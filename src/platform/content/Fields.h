@@ -42,7 +42,17 @@ class LoadContext {
   // The object a path ("A/B") names, or null with the error text set.
   virtual GameObject* FindPath(std::string_view path, std::string& error) = 0;
 
+  // The component whose fields are being read (its type's name, its object's
+  // name, the pointer of its "fields"), so that what is read there can say
+  // whose it is.
+  void SetComponent(std::string type, std::string object, std::string fieldsPointer);
+  // How a log line names the event list read at `pointer`: "Button.onClick on
+  // Start", "TweenAnimation.tweens/0/onComplete on Panel"; elsewhere the file
+  // and the pointer.
+  std::string ListName(const std::string& pointer) const;
+
  private:
+  std::string componentType_, componentObject_, fieldsPointer_;
   struct Pending {
     std::string pointer;
     std::string path;

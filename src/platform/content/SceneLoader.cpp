@@ -35,6 +35,19 @@ void LoadContext::Fail(const std::string& pointer, const std::string& message) c
   throw ContentError(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
 }
 
+void LoadContext::SetComponent(std::string type, std::string object, std::string fieldsPointer) {
+  componentType_ = std::move(type);
+  componentObject_ = std::move(object);
+  fieldsPointer_ = std::move(fieldsPointer);
+}
+
+std::string LoadContext::ListName(const std::string& pointer) const {
+  if (!fieldsPointer_.empty() && pointer.size() > fieldsPointer_.size() + 1 &&
+      pointer.compare(0, fieldsPointer_.size(), fieldsPointer_) == 0 && pointer[fieldsPointer_.size()] == '/')
+    return componentType_ + "." + pointer.substr(fieldsPointer_.size() + 1) + " on " + componentObject_;
+  return file_ + ": " + pointer;
+}
+
 void LoadContext::Defer(std::string pointer, std::string path, Apply apply) {
   pending_.push_back({std::move(pointer), std::move(path), std::move(apply)});
 }
@@ -107,6 +120,7 @@ void ReadFields(void* base, const TypeInfo& type, const Json& j, LoadContext& ct
 void ReadComponentFields(Component& c, const TypeInfo& type, const Json& j, LoadContext& ctx,
                          const std::string& ptr) {
   if (!j.is_object()) ctx.Fail(ptr, "expected an object of fields, found " + JsonTypeName(j));
+  ctx.SetComponent(type.name, c.Owner().Name(), ptr);
   for (const auto& [key, value] : j.items()) {
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = type.FindField(key, &owner);
@@ -118,6 +132,7 @@ void ReadComponentFields(Component& c, const TypeInfo& type, const Json& j, Load
 
 void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
   if (!j.is_array()) ctx.Fail(ptr, "expected an array of calls, found " + JsonTypeName(j));
+  out.SetName(ctx.ListName(ptr));
   const Registry& reg = ctx.GetRegistry();
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& c = j[i];

@@ -18,9 +18,32 @@ std::string CallName(const Object& target, const OperationInfo& op) {
   }
   return name;
 }
+// How deep lists are nested in one another right now; true while a refused
+// invoke unwinds the lists nested in the outermost one.
+int g_depth = 0;
+bool g_unwinding = false;
 }  // namespace
 
 void EventList::Invoke() const {
+  if (g_depth >= kMaxDepth) {
+    LogError("Event list " + (name_.empty() ? std::string("(unnamed)") : name_) + " would nest more than " +
+             std::to_string(kMaxDepth) + " lists deep: the call is refused");
+    g_unwinding = true;
+    return;
+  }
+  const int depth = ++g_depth;
+  struct Depth {
+    ~Depth() {
+      if (--g_depth == 0) g_unwinding = false;
+    }
+  } depthGuard;
+  // After each entry: inside the outermost list a refusal ends this list; the outermost one goes on.
+  const auto unwound = [depth] {
+    if (!g_unwinding) return false;
+    if (depth > 1) return true;
+    g_unwinding = false;
+    return false;
+  };
   // Nested invokes chain their flags, so the outer one learns of a death too.
   bool alive = true;
   bool* const outer = alive_;
@@ -47,7 +70,7 @@ void EventList::Invoke() const {
       const Object* still = handles::Resolve(targetId);
       LogError("Event call " + (still ? CallName(*still, *op) : op->name) + " failed: " + e.what());
     }
-    if (!alive) return;
+    if (!alive || unwound()) return;
   }
   const std::uint32_t clears = clears_;
   // Listeners added during the pass wait for the next one.
@@ -60,7 +83,7 @@ void EventList::Invoke() const {
     } catch (const std::exception& e) {
       LogError(std::string("Event listener failed: ") + e.what());
     }
-    if (!alive) return;
+    if (!alive || unwound()) return;
   }
 }
 

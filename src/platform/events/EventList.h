@@ -28,8 +28,9 @@ class EventList {
   using Listener = std::function<void()>;
 
   EventList() = default;
-  EventList(const EventList& o) : calls_(o.calls_), listeners_(o.listeners_), nextId_(o.nextId_) {}
+  EventList(const EventList& o) : name_(o.name_), calls_(o.calls_), listeners_(o.listeners_), nextId_(o.nextId_) {}
   EventList& operator=(const EventList& o) {
+    name_ = o.name_;
     calls_ = o.calls_;
     listeners_ = o.listeners_;
     nextId_ = o.nextId_;
@@ -42,7 +43,18 @@ class EventList {
 
   // Configured calls first, then run-time listeners, synchronously. An entry
   // that throws is logged and the rest still run.
+  //
+  // Lists that invoke each other (a button whose click clicks itself) nest at
+  // most kMaxDepth deep: the invoke that would go deeper is refused with a
+  // logged error naming the list, and the lists nested in the outermost one
+  // return without running their remaining entries, so a list that calls
+  // itself twice cannot fan out into 2^32 calls. The outermost list then goes
+  // on with its next entry.
+  static constexpr int kMaxDepth = 32;
   void Invoke() const;
+  // How log lines name the list (content names it after its field and owner).
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return name_; }
   // Returns an id for RemoveListener.
   int AddListener(Listener listener);
   void RemoveListener(int id);
@@ -54,6 +66,7 @@ class EventList {
   std::size_t ListenerCount() const { return listeners_.size(); }
 
  private:
+  std::string name_;
   std::vector<EventCall> calls_;
   struct Entry {
     int id;
