@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/GameManager.h"
+#include "core/Manager.h"
 #include "platform/camera/BlendDefinition.h"
 
 namespace platform {
@@ -13,6 +14,10 @@ class CameraBrain;
 class OrbitCamera;
 class ImpulseSource;
 }  // namespace platform
+
+namespace character {
+class ControllerInputManager;
+}
 
 namespace camera {
 

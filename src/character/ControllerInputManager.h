@@ -3,6 +3,7 @@
 // the player through CanControl.
 #pragma once
 
+#include "core/IPlayerControl.h"
 #include "core/UpdateOptimizer.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
@@ -11,7 +12,7 @@ namespace character {
 
 class CharacterController;
 
-class ControllerInputManager : public platform::Behaviour, public core::IUpdateOptimizer {
+class ControllerInputManager : public platform::Behaviour, public core::IUpdateOptimizer, public core::IPlayerControl {
  public:
   bool CanControl = true;
   platform::Ref<CharacterController> m_Character;
@@ -22,6 +23,7 @@ class ControllerInputManager : public platform::Behaviour, public core::IUpdateO
   bool m_Run = false;
 
   void TickUpdate() override;
+  void SetCanControl(bool value) override { CanControl = value; }
   void Init();
   void InputHandler();
 

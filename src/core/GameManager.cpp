@@ -1,7 +1,6 @@
 #include "core/GameManager.h"
 
 #include "ads/AdHooks.h"
-#include "character/ControllerInputManager.h"
 #include "core/ASMethods.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -24,9 +23,12 @@ const platform::Transform& Place(const platform::Transform* node) {
 }
 platform::Ref<platform::HudMarkerSystem> FindHudMarkerSystem() { return platform::HudMarkerSystem::Instance(); }
 // The input component on the same object as the player's animator.
-platform::Ref<character::ControllerInputManager> FindPlayerController(GameManager& hub) {
+platform::Single<IPlayerControl> FindPlayerController(GameManager& hub) {
   platform::Animator* player = hub.Player.Get();
-  return player ? player->GetComponent<character::ControllerInputManager>() : nullptr;
+  if (!player) return {};
+  for (const auto& c : player->Owner().Components())
+    if (auto* control = dynamic_cast<IPlayerControl*>(c.get())) return {*c, *control};
+  return {};
 }
 }  // namespace
 
@@ -84,7 +86,7 @@ void GameManager::SetPlayerCarPosition(platform::Transform* t) { ASMethods::Alig
 void GameManager::SetPlayerVanPosition(platform::Transform* t) { ASMethods::Align(PlayerVan->Node(), Place(t)); }
 
 void GameManager::SetControlls(bool value) {
-  if (auto* controller = Controller.Get()) controller->CanControl = value;
+  if (IPlayerControl* controller = Controller.Get()) controller->SetCanControl(value);
 }
 
 void GameManager::TimeScale(float time) { platform::Time::SetScale(time); }
@@ -112,6 +114,10 @@ void GameManager::OnFrame() {
 
 void GameManager::OnPhysicsStep() {
   if (!m_FixedTickUpdate.Empty()) m_FixedTickUpdate.Run();
+}
+
+void AppendToInitAll(IInitFromGameManager& manager, platform::ObjectId id) {
+  if (auto hub = GameManager::Instance()) hub->m_InitAllBehavior.Append({&manager, id});
 }
 
 void IUpdateOptimizer::AddUpdate() {

@@ -3,6 +3,7 @@
 // player, vehicle, control and camera references.
 #pragma once
 
+#include "core/IPlayerControl.h"
 #include "core/UpdateOptimizer.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/routine/Routine.h"
@@ -15,10 +16,6 @@ class Text;
 class HudMarkerSystem;
 class Transform;
 }  // namespace platform
-
-namespace character {
-class ControllerInputManager;
-}
 
 namespace core {
 
@@ -45,7 +42,8 @@ class GameManager : public platform::Behaviour {
   platform::Ref<platform::Text> txt;
   platform::Ref<platform::Text> Txt;
   platform::Ref<platform::HudMarkerSystem> Hud;
-  platform::Ref<character::ControllerInputManager> Controller;
+  // The player's input component, found on the player's animator object.
+  platform::Single<IPlayerControl> Controller;
 
   // Frame-rate target, HUD marker system, player input, then the init-all list once.
   void InitAllBehavior();
@@ -73,32 +71,6 @@ class GameManager : public platform::Behaviour {
   platform::Routine HideBriefLater();
   void SetHudTarget(platform::GameObject* cameraRig, platform::Transform* node);
   bool initAllRan_ = false;
-};
-
-// The start-up protocol of every manager with an InitFromGameManager flag.
-// When created it claims its class's static reference (never destroying a
-// duplicate) and, with the flag set, appends its Init to the hub's init-all
-// list; with the flag cleared it runs Init on its own first frame.
-template <class T>
-class Manager : public platform::Behaviour, public IInitFromGameManager {
- public:
-  bool InitFromGameManager = true;
-
-  void OnCreated() override { StartupCreated(); }
-  void OnFirstFrame() override { StartupFirstFrame(); }
-
- protected:
-  void StartupCreated() {
-    T& self = static_cast<T&>(*this);
-    if (!T::_Instance.Get()) T::_Instance = &self;
-    if (InitFromGameManager) {
-      if (auto hub = GameManager::Instance())
-        hub->m_InitAllBehavior.Append({static_cast<IInitFromGameManager*>(this), Id()});
-    }
-  }
-  void StartupFirstFrame() {
-    if (!InitFromGameManager) Init();
-  }
 };
 
 }  // namespace core

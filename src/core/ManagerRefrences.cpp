@@ -1,17 +1,16 @@
 #include "core/ManagerRefrences.h"
 
 #include "core/GameManager.h"
+#include "core/IHudPanels.h"
 #include "data/PrefKeys.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/ik/GrounderFullBodyBiped.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicles/VehicleCameraController.h"
 #include "platform/vehicles/VehicleController.h"
-#include "ui/UIManager.h"
 
 namespace core {
 
@@ -19,7 +18,7 @@ platform::Ref<Player_Refrences> Player_Refrences::Instance;
 
 namespace {
 GameManager& Hub() { return *GameManager::Instance(); }
-ui::UIManager& Ui() { return *ui::UIManager::Instance(); }
+IHudPanels& Ui() { return *IHudPanels::Instance(); }
 // The vehicle camera on CarCam follows the car (true) or the van (false).
 void SetFollowedVehicle(GameManager& hub, bool car) {
   auto* follower = hub.CarCam->GetComponent<platform::VehicleCameraController>();
@@ -77,12 +76,10 @@ void ManagerRefrences::SceneLoaderOne(std::string scene) {
 }
 
 void ManagerRefrences::Btn_Check() {
-  ui::UIManager& m = Ui();
-  m.AllowBtn->Owner().SetActive(true);
-  m.StopBtn->Owner().SetActive(true);
+  Ui().ShowAllowAndStop();
 }
 
-void ManagerRefrences::Activity_Failed() { Ui().MissionFailedPanel->SetActive(true); }
+void ManagerRefrences::Activity_Failed() { Ui().ShowMissionFailedPanel(); }
 
 void ManagerRefrences::CarSiwtcher(bool Check) { SetFollowedVehicle(Hub(), Check); }
 
@@ -95,7 +92,7 @@ void ManagerRefrences::Brief(std::string BriefTxt) {
 }
 
 void ManagerRefrences::Sprite_changer(std::string spr) {
-  if (auto* sprite = Ui().ActionButton->GetComponent<platform::SpriteRenderer>()) sprite->SetSprite(std::move(spr));
+  Ui().SetActionSprite(std::move(spr));
 }
 
 }  // namespace core

@@ -9,6 +9,11 @@ namespace missions {
 
 platform::Ref<ActivityManager> ActivityManager::_Instance;
 
+void ActivityManager::OnCreated() {
+  StartupCreated();
+  platform::ClaimInstance(core::IMissionFlow::_Instance, *this, *this);
+}
+
 void ActivityManager::Init() {
   NextActivity();
   // The chosen mission has placed the player by now; let physics move it.

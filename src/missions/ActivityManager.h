@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/IMissionFlow.h"
+#include "core/Manager.h"
 #include "missions/ActivityData.h"
 
 namespace missions {
 
-class ActivityManager : public core::Manager<ActivityManager> {
+class ActivityManager : public core::Manager<ActivityManager>, public core::IMissionFlow {
  public:
   static platform::Ref<ActivityManager> _Instance;
   // The stored reference, no search: empty until a manager was created.
@@ -18,9 +20,11 @@ class ActivityManager : public core::Manager<ActivityManager> {
   std::vector<ActivityData> Activity;
   platform::Ref<missions::Activity> currentActivity;
 
+  // Claims the mission flow for the HUD along with its own instance.
+  void OnCreated() override;
   void Init() override;
   void NextActivity();
-  void CurrentActivityComplete();
+  void CurrentActivityComplete() override;
   void ActivityFailed();
   void NextActivityUnlock();
 };

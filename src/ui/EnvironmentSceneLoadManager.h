@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/Manager.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/scene/SceneManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/AdHooks.h"
 #include "data/PrefKeys.h"
-#include "missions/ActivityManager.h"
+#include "core/IMissionFlow.h"
 #include "platform/engine/Clock.h"
 #include "platform/math/Math.h"
 #include "platform/math/Random.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "ui/LoadingScreen.h"
 
 namespace ui {
@@ -17,6 +18,22 @@ namespace ui {
 platform::Ref<UIManager> UIManager::_Instance;
 
 platform::Single<UIManager> UIManager::Instance() { return platform::SearchInstance(_Instance); }
+
+void UIManager::OnCreated() {
+  StartupCreated();
+  platform::ClaimInstance(core::IHudPanels::_Instance, *this, *this);
+}
+
+void UIManager::ShowAllowAndStop() {
+  AllowBtn->Owner().SetActive(true);
+  StopBtn->Owner().SetActive(true);
+}
+
+void UIManager::ShowMissionFailedPanel() { MissionFailedPanel->SetActive(true); }
+
+void UIManager::SetActionSprite(std::string sprite) {
+  if (auto* renderer = ActionButton->GetComponent<platform::SpriteRenderer>()) renderer->SetSprite(std::move(sprite));
+}
 
 void UIManager::Init() {
   gameManager = core::GameManager::Instance();
@@ -83,7 +100,7 @@ void UIManager::Resume() {
 
 void UIManager::Skip() {
   MissionCompletePanel->SetActive(true);
-  missions::ActivityManager::Instance()->CurrentActivityComplete();
+  core::IMissionFlow::Instance()->CurrentActivityComplete();
   Music();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/IHudPanels.h"
+#include "core/Manager.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/scene/SceneManager.h"
 
@@ -19,7 +21,7 @@ class Slider;
 
 namespace ui {
 
-class UIManager : public core::Manager<UIManager>, public core::IUpdateOptimizer {
+class UIManager : public core::Manager<UIManager>, public core::IUpdateOptimizer, public core::IHudPanels {
  public:
   static platform::Ref<UIManager> _Instance;
   static platform::Single<UIManager> Instance();
@@ -60,6 +62,11 @@ class UIManager : public core::Manager<UIManager>, public core::IUpdateOptimizer
   bool FloatBool(float value, float PositiveValue, float NegativeValue);
 
   void TickUpdate() override { HudFader(); }
+  // Claims the HUD panels for the switching operations along with its own instance.
+  void OnCreated() override;
+  void ShowAllowAndStop() override;
+  void ShowMissionFailedPanel() override;
+  void SetActionSprite(std::string sprite) override;
   void OnEnabled() override { AddUpdate(); }
   void OnDisabled() override { RemoveUpdate(); }
 };

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/ManagerRefrences.h"
 #include "data/PrefKeys.h"
+#include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Clock.h"
 #include "platform/hud/HudMarkerSystem.h"
@@ -118,7 +119,7 @@ TEST_F(Switching, PlacingAlignsInOnePlacementAndControlsGateTheInput) {
   refs->SetPlayerCarPositionAndRotation(&mark.Node());
   EXPECT_NEAR(t.Object("Car").Node().Position().x, 3, 1e-5f);
   hub->SetControlls(false);
-  EXPECT_FALSE(hub->Controller->CanControl);
+  EXPECT_FALSE(hub->Player->GetComponent<character::ControllerInputManager>()->CanControl);
 }
 
 TEST_F(Switching, SceneLoaderStoresTheEnvironmentBeforeTheSceneStarts) {

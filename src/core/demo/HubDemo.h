@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/Manager.h"
 #include "platform/events/EventList.h"
 #include "platform/routine/Routine.h"
 

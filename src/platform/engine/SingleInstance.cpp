@@ -15,7 +15,9 @@ void ThrowMissing(const std::type_info& type) {
   std::string name = status == 0 && demangled ? demangled.get() : type.name();
   // The class's own name, without its namespaces.
   if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-  throw MissingReference("no " + name + " in the loaded scenes");
+  ThrowMissing(name.c_str());
 }
+
+void ThrowMissing(const char* name) { throw MissingReference(std::string("no ") + name + " in the loaded scenes"); }
 
 }  // namespace platform::single_detail

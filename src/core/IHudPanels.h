@@ -1,0 +1,27 @@
+// What the switching operations reach of the HUD: the mission panels and
+// buttons they show. The HUD manager implements it and claims it when it
+// claims its own single instance.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/SingleInstance.h"
+
+namespace core {
+
+class IHudPanels {
+ public:
+  static constexpr const char* kInstanceName = "UIManager";
+  virtual ~IHudPanels() = default;
+  // Shows the allow and stop buttons.
+  virtual void ShowAllowAndStop() = 0;
+  virtual void ShowMissionFailedPanel() = 0;
+  // The action button's sprite, when it has a sprite renderer.
+  virtual void SetActionSprite(std::string sprite) = 0;
+
+  // The claimed HUD; an absent one fails a call as "no UIManager".
+  static platform::Single<IHudPanels> Instance() { return _Instance; }
+  static inline platform::Single<IHudPanels> _Instance;
+};
+
+}  // namespace core
