@@ -6,7 +6,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "core/demo/HubDemo.h"
 #include "platform/content/Registry.h"
 
 namespace core {
@@ -57,7 +56,6 @@ void register_types(platform::Registry& registry) {
   registry.Component<Player_Refrences>("Player_Refrences")
       .Field("Players", &Player_Refrences::Players)
       .Field("Avatars", &Player_Refrences::Avatars);
-  RegisterDemoTypes(registry);
 }
 
 }  // namespace core

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/demo/HubDemo.h"
+#include "support/HubDemo.h"
 #include "platform/engine/Clock.h"
 #include "support/Testing.h"
 
@@ -144,12 +144,12 @@ TEST(GameManagerHub, RegistrantsCreatedBeforeTheHubAreTickedAndStarted) {
 TEST(GameManagerHub, DisabledHubTicksNothingAndKeepsRegistrations) {
   TestEngine t;
   t.Load(kHubScene);
-  auto* ticker = t.Object("Ticker").GetComponent<core::DemoTicker>();
+  auto* ticker = t.Object("Ticker").GetComponent<testing_support::DemoTicker>();
   t.Frames(2);
   EXPECT_EQ(ticker->Ticks, 2);
   GameManager::Instance()->SetEnabled(false);
   auto& extra = t.engine().CreateObject("Extra");
-  auto& second = extra.AddComponent<core::DemoTicker>();
+  auto& second = extra.AddComponent<testing_support::DemoTicker>();
   t.Frames(5);
   EXPECT_EQ(ticker->Ticks, 2);
   GameManager::Instance()->SetEnabled(true);
@@ -170,7 +170,7 @@ TEST(GameManagerHub, InstanceAfterAReloadIsTheNewHub) {
   EXPECT_EQ(second, GameManager::_Instance.Get());
   EXPECT_EQ(Ref<GameManager>(second), Ref<GameManager>(FindFirstActive<GameManager>()));
   t.Frames(1);
-  auto* ticker = t.Object("Ticker").GetComponent<core::DemoTicker>();
+  auto* ticker = t.Object("Ticker").GetComponent<testing_support::DemoTicker>();
   EXPECT_EQ(ticker->Ticks, 1);
 }
 
@@ -190,7 +190,7 @@ TEST(GameManagerHub, TwoHubsOnlyTheClaimedOneReceivesRegistrations) {
   EXPECT_TRUE(b->m_TickUpdate.Empty());
   t.Frames(2);
   EXPECT_EQ(t.log().Count("M Init"), 1u);
-  EXPECT_EQ(t.Object("Ticker").GetComponent<core::DemoTicker>()->Ticks, 2);
+  EXPECT_EQ(t.Object("Ticker").GetComponent<testing_support::DemoTicker>()->Ticks, 2);
 }
 
 TEST(GameManagerHub, RemoveUpdateWithNoLiveHubDoesNothingAndDestroyedTargetsAreSkipped) {
@@ -210,7 +210,7 @@ TEST(GameManagerHub, ManagerCreatedAfterTheFirstFrameNeverRunsItsInit) {
   t.Load(kHubScene);
   t.Frames(1);
   auto& late = t.engine().CreateObject("Latecomer");
-  late.AddComponent<core::DemoManager>();
+  late.AddComponent<testing_support::DemoManager>();
   EXPECT_EQ(GameManager::Instance()->m_InitAllBehavior.Size(), 3u);
   t.Frames(3);
   EXPECT_EQ(t.log().Count("Latecomer Init"), 0u);

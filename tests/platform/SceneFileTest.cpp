@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/demo/HubDemo.h"
 #include "platform/content/Registry.h"
 #include "platform/content/SceneLoader.h"
+#include "support/DemoTypes.h"
 #include "support/Testing.h"
 
 using namespace platform;
@@ -40,15 +40,15 @@ TEST(SceneFile, MalformedFilesStopTheLoadWithOneMessageNamingFilePointerAndNeare
        "bad.json: /objects/0/layer: unknown layer \"Watr\"; nearest: Water, UI, Player"},
       {head + R"({ "name": "A", "position": [1, 2] } ] })",
        "bad.json: /objects/0/position: expected an array of 3 numbers, found an array"},
-      {head + R"({ "name": "A", "components": [ { "type": "GameManger" } ] } ] })",
-       "bad.json: /objects/0/components/0/type: unknown component type \"GameManger\"; nearest: GameManager"},
+      {head + R"({ "name": "A", "components": [ { "type": "DemoTimr" } ] } ] })",
+       "bad.json: /objects/0/components/0/type: unknown component type \"DemoTimr\"; nearest: DemoTimer"},
       {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "Intervall": 2 } } ] } ] })",
        "bad.json: /objects/0/components/0/fields/Intervall: unknown field \"Intervall\" of DemoTimer; nearest: Interval, Repeat, OnTick"},
       {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "Interval": "soon" } } ] } ] })",
        "bad.json: /objects/0/components/0/fields/Interval: expected a number, found a string"},
       {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "Repeat": 1.5 } } ] } ] })",
        "bad.json: /objects/0/components/0/fields/Repeat: expected a whole number, found a number"},
-      {head + R"({ "name": "Hub", "components": [ { "type": "GameManager", "fields": { "player": "@/Playr" } } ] },
+      {head + R"({ "name": "Hub", "components": [ { "type": "DemoProbe", "fields": { "player": "@/Playr" } } ] },
                  { "name": "Player" } ] })",
        "bad.json: /objects/0/components/0/fields/player: no object \"Playr\" at the scene root; nearest: Player, Hub"},
       {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
@@ -61,8 +61,8 @@ TEST(SceneFile, MalformedFilesStopTheLoadWithOneMessageNamingFilePointerAndNeare
                  { "target": "@/A", "call": "SetActive" } ] } } ] } ] })",
        "bad.json: /objects/0/components/0/fields/OnTick/0/arg: SetActive takes true or false"},
       {head + R"({ "name": "A", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
-                 { "target": "@/A#DemoTicker", "call": "ResetTicks" } ] } } ] } ] })",
-       "bad.json: /objects/0/components/0/fields/OnTick/0/target: \"A\" has no DemoTicker"},
+                 { "target": "@/A#DemoProbe", "call": "SetEnabled", "arg": false } ] } } ] } ] })",
+       "bad.json: /objects/0/components/0/fields/OnTick/0/target: \"A\" has no DemoProbe"},
       {R"({ "scene": "S", "objects": [ { "name": "A" )", "bad.json: not valid JSON: "},
   };
   TestEngine t;
@@ -81,17 +81,17 @@ TEST(SceneFile, MalformedFilesStopTheLoadWithOneMessageNamingFilePointerAndNeare
 TEST(SceneFile, ReferencesResolveBeforeAnyMomentAndCreatedIsDeferredForInactiveObjects) {
   TestEngine t;
   t.Load(R"({ "scene": "S", "objects": [
-    { "name": "Hub", "components": [ { "type": "GameManager", "fields": { "player": "@/World/Player" } } ] },
+    { "name": "Hub", "components": [ { "type": "DemoProbe", "fields": { "player": "@/World/Player" } } ] },
     { "name": "World", "children": [ { "name": "Player", "active": false,
-        "components": [ { "type": "DemoManager", "fields": { "InitFromGameManager": false } } ] } ] } ] })");
-  auto* hub = t.Object("Hub").GetComponent<core::GameManager>();
+        "components": [ { "type": "DemoProbe" } ] } ] } ] })");
+  auto* hub = t.Object("Hub").GetComponent<testing_support::DemoProbe>();
   GameObject& player = t.Object("World/Player");
   EXPECT_EQ(hub->player.Get(), &player);
   t.Frames(2);
-  EXPECT_EQ(t.log().Count("Player Init"), 0u);  // inactive: not created, no first frame
+  EXPECT_EQ(t.log().Count("Player first frame"), 0u);  // inactive: not created, no first frame
   player.SetActive(true);
   t.Frames(1);
-  EXPECT_EQ(t.log().Count("Player Init"), 1u);
+  EXPECT_EQ(t.log().Count("Player first frame"), 1u);
 }
 
 TEST(SceneFile, EventListsRunConfiguredCallsThenListenersAndSkipGoneTargets) {
@@ -102,7 +102,7 @@ TEST(SceneFile, EventListsRunConfiguredCallsThenListenersAndSkipGoneTargets) {
         { "target": "@/Gone", "call": "SetActive", "arg": false },
         { "target": "@/Clock#DemoTimer", "call": "Say", "arg": "second" } ] } } ] },
     { "name": "Gone" } ] })");
-  auto* timer = t.Object("Clock").GetComponent<core::DemoTimer>();
+  auto* timer = t.Object("Clock").GetComponent<testing_support::DemoTimer>();
   timer->OnTick.AddListener([] { Log("listener"); });
   DestroyImmediate(t.Object("Gone"));
   t.Seconds(0.55);
@@ -113,8 +113,8 @@ TEST(SceneFile, EventListsRunConfiguredCallsThenListenersAndSkipGoneTargets) {
 }
 
 TEST(SceneFile, AsyncLoadTakesFramesAndReportsProgress) {
-  TestEngine t;
-  auto op = t.engine().Scenes().LoadAsync("Hub Demo");
+  TestEngine t({.contentDir = std::string(ZUMBREL_TEST_FIXTURES) + "/engine"});
+  auto op = t.engine().Scenes().LoadAsync("Clock");
   EXPECT_FALSE(op->isDone);
   EXPECT_FLOAT_EQ(op->progress, 0.0f);
   t.Frames(1);
@@ -124,10 +124,10 @@ TEST(SceneFile, AsyncLoadTakesFramesAndReportsProgress) {
   EXPECT_TRUE(op->isDone);
   EXPECT_FALSE(op->failed);
   ASSERT_NE(t.engine().Scenes().Active(), nullptr);
-  EXPECT_EQ(t.engine().Scenes().Active()->Name(), "Hub Demo");
+  EXPECT_EQ(t.engine().Scenes().Active()->Name(), "Clock");
   auto missing = t.engine().Scenes().LoadAsync("../etc/passwd");
   EXPECT_TRUE(missing->failed);
-  EXPECT_FALSE(t.engine().Scenes().UnloadAsync("Hub Demo"));  // the only loaded scene stays
+  EXPECT_FALSE(t.engine().Scenes().UnloadAsync("Clock"));  // the only loaded scene stays
 }
 
 TEST(SceneFile, KeptObjectsSurviveSingleLoads) {

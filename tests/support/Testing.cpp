@@ -6,14 +6,26 @@
 #include <filesystem>
 #include <random>
 
+#include "support/DemoTypes.h"
+#ifdef ZUMBREL_TESTING_ENGINE_ONLY
+#include "platform/register_types.h"
+#else
 #include "game_types.h"
+#include "support/HubDemo.h"
+#endif
 
 namespace testing_support {
 
 const platform::Registry& FullRegistry() {
   static platform::Registry* registry = [] {
     auto* r = new platform::Registry();
+#ifdef ZUMBREL_TESTING_ENGINE_ONLY
+    platform::register_types(*r);
+#else
     RegisterGameTypes(*r);
+    RegisterHubDemoTypes(*r);
+#endif
+    RegisterDemoTypes(*r);
     return r;
   }();
   return *registry;

@@ -14,7 +14,9 @@
 
 namespace testing_support {
 
-// The registry with every type of the engine and the game.
+// The registry with every type of the engine and the game, and the test
+// scenes' demo types; engine tests (built with ZUMBREL_TESTING_ENGINE_ONLY)
+// get the engine's types and the engine-only demo types.
 const platform::Registry& FullRegistry();
 
 // A fresh temporary folder, removed when the object goes.

@@ -73,7 +73,7 @@ TEST_F(AudioSourceTest, AnUnknownSoundStopsTheLoadNamingTheNearestSounds) {
   EXPECT_NE(errors[0].find("no sound \"StepGras\""), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("nearest: StepGrass"), std::string::npos) << errors[0];
 
-  for (const char* bad : {R"({"clip": "../scenes/Hub Demo"})", R"({"clip": 3})"}) {
+  for (const char* bad : {R"({"clip": "../scenes/Game Play"})", R"({"clip": 3})"}) {
     t.log().Clear();
     EXPECT_EQ(t.engine().Scenes().LoadNow(SpeakerScene(bad), "speaker.json"), nullptr) << bad;
     EXPECT_EQ(t.log().Texts(platform::LogLevel::Error).size(), 1u) << bad;

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/demo/HubDemo.h"
+#include "support/DemoTypes.h"
+#include "support/HubDemo.h"
 #include "platform/prefs/Prefs.h"
 #include "support/AllocationCounter.h"
 #include "support/Testing.h"
@@ -38,8 +39,8 @@ TEST(SteadyPlay, SixHundredFramesAllocateNothing) {
   t.Frames(600);
   EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   // The frames did real work: the clocks fired and the tickers ran.
-  EXPECT_GT(t.Object("Fast Clock").GetComponent<core::DemoTimer>()->Fired, 150);
-  EXPECT_GT(t.Object("Ticker B").GetComponent<core::DemoTicker>()->Ticks, 0);
+  EXPECT_GT(t.Object("Fast Clock").GetComponent<testing_support::DemoTimer>()->Fired, 150);
+  EXPECT_GT(t.Object("Ticker B").GetComponent<testing_support::DemoTicker>()->Ticks, 0);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "core/demo/HubDemo.h"
+#include "support/HubDemo.h"
 
 #include "platform/content/Registry.h"
 #include "platform/log/Log.h"
 
-namespace core {
+namespace testing_support {
 
 platform::Ref<DemoManager> DemoManager::_Instance;
 
@@ -17,24 +17,9 @@ void DemoManager::Init() {
   platform::Log(Owner().Name() + " Init");
 }
 
-void DemoTimer::Say(std::string text) { platform::Log(text); }
-
-platform::Routine DemoTimer::Run() {
-  for (int i = 0; Repeat == 0 || i < Repeat; ++i) {
-    co_await platform::Seconds{Interval};
-    ++Fired;
-    OnTick.Invoke();
-  }
-}
-
-void RegisterDemoTypes(platform::Registry& registry) {
+void RegisterHubDemoTypes(platform::Registry& registry) {
   registry.Component<DemoTicker>("DemoTicker").Field("LogEvery", &DemoTicker::LogEvery).Op("ResetTicks", &DemoTicker::ResetTicks);
   registry.Component<DemoManager>("DemoManager").Field("InitFromGameManager", &DemoManager::InitFromGameManager);
-  registry.Component<DemoTimer>("DemoTimer")
-      .Field("Interval", &DemoTimer::Interval)
-      .Field("Repeat", &DemoTimer::Repeat)
-      .Field("OnTick", &DemoTimer::OnTick)
-      .Op("Say", &DemoTimer::Say);
 }
 
-}  // namespace core
+}  // namespace testing_support
