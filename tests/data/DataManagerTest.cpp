@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,17 @@ TEST_F(DataManagerRun, AnUndecodableFileIsKeptAsideAndTheGameStartsNew) {
   EXPECT_NE(errors[0].find("it was kept as " + path + ".unreadable-1"), std::string::npos) << errors[0];
   std::ifstream kept(path + ".unreadable-1", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), broken);
+  EXPECT_EQ(InFile(), GameData());
+}
+
+TEST_F(DataManagerRun, ASaveFileThatIsAFifoIsKeptAsideWithoutBlockingTheStart) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  DataManager& dm = Start();
+  EXPECT_EQ(dm.Data, GameData());
+  const auto errors = t->log().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("it is not a regular file"), std::string::npos) << errors[0];
+  EXPECT_EQ(fs::symlink_status(path + ".unreadable-1").type(), fs::file_type::fifo);
   EXPECT_EQ(InFile(), GameData());
 }
 
