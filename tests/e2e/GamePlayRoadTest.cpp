@@ -40,9 +40,9 @@ TEST(GamePlayRoad, TwoMissionsAndOneReloadThroughTheLoadingScreen) {
       sawSecondEnvironment |= active && active->Name() == "Town East";
     }
   }
-  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Start", "Mission 1 Activity Completed",
-                                                        "Autoplay presses Next", "Mission 2 Activity Start",
-                                                        "Mission 2 Activity Completed"}));
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Default", "Mission 1 Activity Start",
+                                                        "Mission 1 Activity Completed", "Autoplay presses Next",
+                                                        "Mission 2 Activity Start", "Mission 2 Activity Completed"}));
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
   // On foot, mission 1's target is marked on the HUD.
   EXPECT_TRUE(sawFirstMarker);
