@@ -17,6 +17,11 @@ namespace missions {
 
 class Activity : public platform::Behaviour {
  public:
+  // Why a mission object authored inactive (or below an inactive parent) never starts.
+  static constexpr const char* kAuthoredInactive =
+      "the mission is authored inactive (itself or a parent), so it can never start: a mission hides itself when "
+      "its scene is created and starts when the activity manager enables it; make it and its parents active";
+
   platform::Ref<platform::Transform> PlayerInitPosition;
   std::int32_t Cash = 100;
   float OnInitDelayTimer = 0;

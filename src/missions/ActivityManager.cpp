@@ -2,6 +2,7 @@
 
 #include "data/PrefKeys.h"
 #include "missions/Activity.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "ui/UIManager.h"
 
@@ -31,6 +32,8 @@ void ActivityManager::NextActivity() {
       // Activating runs the mission's start synchronously.
       a->Owner().SetActive(true);
       currentActivity = a;
+      if (!a->Owner().ActiveInHierarchy())
+        platform::LogError(a->Owner().Name() + " did not start: " + missions::Activity::kAuthoredInactive);
     }
     return;
   }

@@ -17,7 +17,10 @@ void register_types(platform::Registry& registry) {
       .Op("OnActivityInit", &Activity::OnActivityInit)
       .Op("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete))
       .Op("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
-      .Op("ActivityFailed", &Activity::ActivityFailed);
+      .Op("ActivityFailed", &Activity::ActivityFailed)
+      .Check([](const Activity& a, std::vector<std::string>& problems) {
+        if (!a.Owner().ActiveInHierarchy()) problems.push_back(Activity::kAuthoredInactive);
+      });
   registry.Record<ActivityData>("ActivityData")
       .Field("LevelIndex", &ActivityData::LevelIndex)
       .Field("m_Activity", &ActivityData::m_Activity);

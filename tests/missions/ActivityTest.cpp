@@ -2,6 +2,8 @@
 // completion and failure through the panels, and the analytics texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/PrefKeys.h"
 #include "missions/Activity.h"
 #include "missions/ActivityManager.h"
@@ -91,6 +93,43 @@ TEST_F(Missions, CompletionDelayIsHeldByAPause) {
   t.Seconds(0.2);
   EXPECT_TRUE(Active("HUD/Complete"));
   EXPECT_EQ(t.Object("HUD/Complete/Reward").GetComponent<RichText>()->text, "X10");
+}
+
+TEST_F(Missions, AMissionAuthoredInactiveSaysWhyItNeverStarts) {
+  data::Activity.Set(1);
+  t.Load(GamePlayScene(R"(, { "name": "Mission 1", "active": false, "components": [ { "type": "Activity" } ] })",
+                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
+  t.Frames(1);
+  EXPECT_FALSE(t.log().Contains("Mission 1 Activity Start"));
+  std::vector<std::string> why;
+  for (const std::string& e : t.log().Texts(LogLevel::Error))
+    if (e.find("Mission 1") != std::string::npos) why.push_back(e);
+  ASSERT_EQ(why.size(), 1u) << ::testing::PrintToString(t.log().Texts(LogLevel::Error));
+  EXPECT_EQ(why[0].rfind("Mission 1 did not start: the mission is authored inactive", 0), 0u) << why[0];
+}
+
+TEST(MissionContent, TheContentCheckNamesAMissionAuthoredInactiveOrUnderAnInactiveParent) {
+  testing_support::TempDir dir;
+  TestEngine t;
+  const struct {
+    const char* objects;
+    const char* named;  // empty: accepted
+  } cases[] = {
+      {R"({ "name": "Mission 1", "components": [ { "type": "Activity" } ] })", ""},
+      {R"({ "name": "Mission 1", "active": false, "components": [ { "type": "Activity" } ] })", ": Mission 1: "},
+      {R"({ "name": "Missions", "active": false, "children": [
+          { "name": "Mission 2", "components": [ { "type": "Activity" } ] } ] })", ": Missions/Mission 2: "},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Path() + "/Check.json";
+    std::ofstream(path) << R"({ "scene": "Check", "objects": [ )" << c.objects << " ] }";
+    std::string error;
+    const bool ok = t.engine().Scenes().CheckFile(path, error);
+    EXPECT_EQ(ok, std::string(c.named).empty()) << error;
+    if (*c.named) {
+      EXPECT_EQ(error.rfind(path + c.named + "the mission is authored inactive", 0), 0u) << error;
+    }
+  }
 }
 
 TEST_F(Missions, CompletingTwiceRunsTheWholeCompletionTwice) {

@@ -344,6 +344,14 @@ class TypeBuilder {
     return AddOp<C, ArgOf<A>>(std::move(name), fn);
   }
 
+  // A content rule on a built component of this type (see TypeInfo::check).
+  TypeBuilder& Check(std::function<void(const T&, std::vector<std::string>&)> rule) {
+    info_.check = [rule = std::move(rule)](const Component& c, std::vector<std::string>& problems) {
+      rule(static_cast<const T&>(c), problems);
+    };
+    return *this;
+  }
+
   // Fields and operations of a registered base type apply to this type too.
   template <class B>
   TypeBuilder& Base() {

@@ -57,6 +57,9 @@ struct TypeInfo {
   bool (*isInstance)(const Object*) = nullptr;
   // The address field readers of this type expect, for a component of it.
   void* (*self)(Component*) = nullptr;
+  // A rule beyond the field types, run on a built scene by the content check:
+  // adds one line per problem to `problems`. Null for most types.
+  std::function<void(const Component&, std::vector<std::string>& problems)> check;
 
   // The field and the type (this or a base) that declares it.
   const FieldInfo* FindField(std::string_view n, const TypeInfo** owner = nullptr) const;

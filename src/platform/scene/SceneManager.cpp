@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/content/Registry.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
@@ -9,6 +10,28 @@
 
 namespace platform {
 namespace fs = std::filesystem;
+
+namespace {
+std::string ObjectPath(const GameObject& go) {
+  const Transform* parent = go.Node().Parent();
+  return parent ? ObjectPath(parent->Owner()) + "/" + go.Name() : go.Name();
+}
+
+// Runs the content rule of every component's type (and its bases) on `go` and below it.
+void CheckRules(const Registry& registry, const GameObject& go, const std::string& file,
+                std::vector<std::string>& problems) {
+  for (const auto& owned : go.Components()) {
+    const Component& c = *owned;
+    for (const TypeInfo* type = registry.FindComponent(typeid(c)); type; type = type->base) {
+      if (!type->check) continue;
+      std::vector<std::string> found;
+      type->check(c, found);
+      for (const std::string& f : found) problems.push_back(file + ": " + ObjectPath(go) + ": " + f);
+    }
+  }
+  for (const Transform* child : go.Node().Children()) CheckRules(registry, child->Owner(), file, problems);
+}
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
@@ -156,9 +179,12 @@ bool SceneManager::CheckFile(const std::string& path, std::string& error) {
   }
   auto file = Build(text, path, fs::path(path).stem().string(), error);
   if (!file) return false;
+  std::vector<std::string> problems;
   auto roots = file->scene->Roots();
+  for (GameObject* root : roots) CheckRules(*engine_.GetRegistry(), *root, path, problems);
   for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
-  return true;
+  for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+  return problems.empty();
 }
 
 void SceneManager::Process() {

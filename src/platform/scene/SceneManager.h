@@ -60,8 +60,9 @@ class SceneManager {
   // Destroys every scene and object (engine shutdown).
   void Shutdown();
 
-  // Builds a scene file without making it live, then drops it; false with
-  // the content error when the file is wrong.
+  // Builds a scene file without making it live, runs the registered types'
+  // content rules on it, then drops it; false with the content error (or the
+  // rules' problems, one line each) when the file is wrong.
   bool CheckFile(const std::string& path, std::string& error);
 
   // Path of a scene file; empty when the name is not allowed.
