@@ -151,6 +151,13 @@ BulletWorld::BulletWorld(PhysicsWorld& o, Engine& e)
       dispatcher(&config, this),
       world(&dispatcher, &broadphase, &solver, &config) {
   collides.fill(0xFFFFFFFFu);
+  // Room for the contacts of a busy scene from the start: a contact first met
+  // in the middle of play (a humanoid brushing a wall) grows no buffer then.
+  constexpr std::size_t kContactRoom = 256;
+  raw.reserve(kContactRoom);
+  current.reserve(kContactRoom);
+  previous.reserve(kContactRoom);
+  events.reserve(kContactRoom);
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
