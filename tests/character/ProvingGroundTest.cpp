@@ -117,38 +117,42 @@ TEST_F(ProvingGround, ThePlayerClimbsAndSettlesAtTheGroundHeight) {
   }
 }
 
-// A humanoid on a walkable slope keeps its feet on it both ways: grounded in
-// every frame on the ramp and never further from the slope than easing lags.
+// A humanoid on a walkable slope keeps its feet on it both ways and at any
+// frame rate: grounded in every frame on the ramp and never further from the
+// slope than easing lags.
 TEST_F(ProvingGround, ThePlayerRunsUpAndDownTheRampOnTheGround) {
   struct Case {
     const char* name;
     float stick;  // forward on the stick: up the ramp (+z) or down it
   };
-  StartAt("Ramp");
   Script().Tap("Run");
-  for (const Case k : {Case{"up", 1}, Case{"down", -1}}) {
-    SCOPED_TRACE(k.name);
-    Stick(0, k.stick);
-    int onRamp = 0, grounded = 0;
-    float worstAbove = 0, worstBelow = 0;
-    const float goal = k.stick > 0 ? -2.0f : kRampStartZ - 2;
-    for (int frame = 0; frame < 600 && (k.stick > 0 ? At().z < goal : At().z > goal); ++frame) {
-      t.Frames(1);
-      const float z = At().z;
-      // The sloping part, away from the kinks at its foot and top.
-      if (z < kRampStartZ + 1 || z > kRampStartZ + 6.5f) continue;
-      ++onRamp;
-      grounded += c->m_IsGrounded ? 1 : 0;
-      const float above = At().y - (z - kRampStartZ) * kRampSlope;
-      worstAbove = std::max(worstAbove, above);
-      worstBelow = std::max(worstBelow, -above);
+  for (const double fps : {30.0, 60.0, 144.0}) {
+    StartAt("Ramp");
+    for (const Case k : {Case{"up", 1}, Case{"down", -1}}) {
+      SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(static_cast<int>(fps)) + " fps");
+      Stick(0, k.stick);
+      int onRamp = 0, grounded = 0;
+      float worstAbove = 0, worstBelow = 0;
+      const float goal = k.stick > 0 ? -2.0f : kRampStartZ - 2;
+      for (int frame = 0; frame < 10 * fps && (k.stick > 0 ? At().z < goal : At().z > goal); ++frame) {
+        t.Frames(1, 1 / fps);
+        const float z = At().z;
+        // The sloping part, away from the kinks at its foot and top.
+        if (z < kRampStartZ + 1 || z > kRampStartZ + 6.5f) continue;
+        ++onRamp;
+        grounded += c->m_IsGrounded ? 1 : 0;
+        const float above = At().y - (z - kRampStartZ) * kRampSlope;
+        worstAbove = std::max(worstAbove, above);
+        worstBelow = std::max(worstBelow, -above);
+      }
+      ASSERT_GT(onRamp, 0.9 * fps) << "crossed the ramp at a run";
+      EXPECT_EQ(grounded, onRamp) << "grounded in every frame on the slope";
+      // Easing lags by less than the capsule's 0.15 of clearance above the feet.
+      EXPECT_LT(worstAbove, 0.1f);
+      EXPECT_LT(worstBelow, 0.1f);
+      EXPECT_GT(c->m_Rigidbody->Velocity().y, -0.5f) << "not falling";
     }
-    ASSERT_GT(onRamp, 60) << "crossed the ramp at a run";
-    EXPECT_EQ(grounded, onRamp) << "grounded in every frame on the slope";
-    // Easing lags by less than the capsule's 0.15 of clearance above the feet.
-    EXPECT_LT(worstAbove, 0.1f);
-    EXPECT_LT(worstBelow, 0.1f);
-    EXPECT_GT(c->m_Rigidbody->Velocity().y, -0.5f) << "not falling";
+    Stick(0, 0);
   }
 }
 
