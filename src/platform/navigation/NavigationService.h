@@ -1,7 +1,8 @@
 // The engine's navigation: the one navigation mesh of the loaded scenes, built
 // whenever a scene goes live, and the agents that walk on it, moved once per
 // physics step (after the physics-step moments, so steering read in a
-// physics-step moment is the previous step's).
+// physics-step moment is the previous step's), each first told what its
+// neighbours ask of it.
 #pragma once
 
 #include <functional>
