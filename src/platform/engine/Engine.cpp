@@ -182,8 +182,9 @@ void Engine::RemoveFromLists(Behaviour& b) {
     b.slots_[w] = -1;
     list.holes = true;
     --list.live;
-    if (list.iterating == 0) {
-      // Compact at once when no pass is running over this list.
+    if (list.iterating == 0 && (list.items.size() - list.live) * 2 > list.items.size()) {
+      // Compact when no pass is running and holes are the larger part: tearing
+      // a scene down then costs constant time a behaviour.
       std::size_t wi = 0;
       for (std::size_t r = 0; r < list.items.size(); ++r) {
         Behaviour* x = list.items[r];
@@ -196,8 +197,7 @@ void Engine::RemoveFromLists(Behaviour& b) {
     }
   }
   if (b.queued_) {
-    for (auto& q : firstFrameQueue_)
-      if (q == &b) q = nullptr;
+    firstFrameQueue_[static_cast<std::size_t>(b.queueSlot_)] = nullptr;
     b.queued_ = false;
   }
 }
@@ -216,6 +216,7 @@ void Engine::Enable(Behaviour& b) {
   Guard(b, "Enabled", [&b] { b.OnEnabled(); });
   if (b.live_ && !b.queued_) {
     b.queued_ = true;
+    b.queueSlot_ = static_cast<std::int32_t>(firstFrameQueue_.size());
     firstFrameQueue_.push_back(&b);
   }
 }
@@ -329,7 +330,7 @@ void Engine::DestroyObjectNow(GameObject& go) {
     }
   }
   if (Transform* parent = go.Node().Parent()) {
-    std::erase(parent->children_, &go.Node());
+    EraseFromBack(parent->children_, &go.Node());
     go.Node().parent_ = nullptr;
   } else if (go.scene_) {
     go.scene_->RemoveRoot(&go);

@@ -92,6 +92,7 @@ class Behaviour : public Component {
   bool started_ = false;    // first-frame moment has run
   bool live_ = false;       // enabled moment ran and disabled has not
   bool queued_ = false;     // waiting for the first-frame phase
+  std::int32_t queueSlot_ = -1;  // its place in that queue while queued_
   bool takesRootMotion_ = false;
   std::uint32_t moments_ = 0;
   std::int32_t slots_[3] = {-1, -1, -1};  // position on the frame, late-frame, physics-step lists

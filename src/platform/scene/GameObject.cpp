@@ -71,7 +71,7 @@ void Scene::AddRoot(GameObject* go) {
   roots_.push_back(go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+void Scene::RemoveRoot(GameObject* go) { EraseFromBack(roots_, go); }
 
 GameObject* Scene::FindPath(std::string_view path) const {
   const auto slash = path.find('/');

@@ -1,10 +1,22 @@
 // A loaded scene: its name and its root objects in file order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// Removes `item` from `list`, searching from the end: a tree torn down last
+// child first (as scenes and objects are) then costs constant time an item.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, const T* item) {
+  for (auto i = list.size(); i-- > 0;)
+    if (list[i] == item) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
 
 class GameObject;
 class Engine;

@@ -126,7 +126,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const Quat worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
   if (parent_) {
-    std::erase(parent_->children_, this);
+    EraseFromBack(parent_->children_, this);
   } else if (self.Scene()) {
     self.Scene()->RemoveRoot(&self);
   }
