@@ -14,6 +14,7 @@
 #include "platform/object/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsBullet.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
@@ -207,6 +208,14 @@ inline ObjectTag* TagOf(const btCollisionObject* o) {
   return o && o->getUserIndex() == kOurs ? static_cast<ObjectTag*>(o->getUserPointer()) : nullptr;
 }
 
+// The collider an object stands for; for a body's compound, its part `index`.
+inline ColliderEntry* PartOf(const ObjectTag& tag, int index) {
+  if (tag.collider) return tag.collider;
+  if (tag.body && tag.body->single) return tag.body->children[0];
+  if (!tag.body || index < 0 || static_cast<std::size_t>(index) >= tag.body->children.size()) return nullptr;
+  return tag.body->children[static_cast<std::size_t>(index)];
+}
+
 // Per-axis factors of a body's freezes: 0 on a frozen axis.
 inline btVector3 LinearFactor(RigidbodyConstraints c) {
   using C = RigidbodyConstraints;
@@ -220,9 +229,5 @@ inline btVector3 AngularFactor(RigidbodyConstraints c) {
           HasAny(c, C::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 }  // namespace platform

@@ -26,15 +26,11 @@ struct QueryFilter {
     return e && mask.Contains(e->collider->Owner().Layer()) &&
            (triggers == QueryTriggers::Collide || !e->collider->IsTrigger());
   }
+  // The collider Bullet reports a hit on; a compound names its part by the triangle index.
   static ColliderEntry* Part(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
     const ObjectTag* tag = TagOf(o);
     if (!tag) return nullptr;
-    if (tag->collider) return tag->collider;
-    if (tag->body && tag->body->single) return tag->body->children[0];
-    if (!tag->body || !info) return nullptr;
-    const int i = info->m_triangleIndex;
-    if (i < 0 || static_cast<std::size_t>(i) >= tag->body->children.size()) return nullptr;
-    return tag->body->children[static_cast<std::size_t>(i)];
+    return PartOf(*tag, info ? info->m_triangleIndex : -1);
   }
 };
 
@@ -232,6 +228,29 @@ void ForEachPart(const btCollisionObject* o, const ObjectTag& tag, F&& f) {
     f(b->children[i], o->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)));
 }
 
+// Tests the parts of a candidate object that the filter lets through against
+// a sphere of radius `reach` (0: a ray) from `from` to `to`, reporting each
+// hit; true when a part's shape must go on to Bullet's own test.
+template <class Report>
+bool TestCandidate(const btBroadphaseProxy* proxy, const QueryFilter& filter, const btVector3& from,
+                   const btVector3& to, btScalar reach, Report&& report) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const ObjectTag* tag = TagOf(o);
+  if (!tag) return false;
+  bool bulletNeeded = false;
+  ForEachPart(o, *tag, [&](ColliderEntry* e, const btTransform& t) {
+    if (!filter.Accepts(e)) return;
+    btScalar f;
+    btVector3 n;
+    switch (SweepShape(e->shape->shape.get(), t, from, to, reach, f, n)) {
+      case ShapeTest::Hit: report(e, o, f, n); break;
+      case ShapeTest::Miss: break;
+      case ShapeTest::ForBullet: bulletNeeded = true; break;
+    }
+  });
+  return bulletNeeded;
+}
+
 // Ray queries test box, sphere and capsule colliders themselves (exact, and
 // far cheaper than Bullet's convex cast) when Bullet offers them as
 // candidates; other shapes go on to Bullet. Bullet asks through a const
@@ -246,24 +265,13 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 
   virtual void Report(ColliderEntry* e, const btCollisionObject* o, btScalar fraction, const btVector3& normal) const = 0;
 
+  // A part Bullet must test makes it test the whole object; parts decided
+  // here then report twice, at the same distance.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const ObjectTag* tag = TagOf(o);
-    if (!tag) return false;
-    // A part Bullet must test makes it test the whole object; parts decided
-    // here then report twice, at the same distance.
-    bool bulletNeeded = false;
-    ForEachPart(o, *tag, [&](ColliderEntry* e, const btTransform& t) {
-      if (!filter.Accepts(e)) return;
-      btScalar f;
-      btVector3 n;
-      switch (SweepShape(e->shape->shape.get(), t, from, to, 0, f, n)) {
-        case ShapeTest::Hit: Report(e, o, f, n); break;
-        case ShapeTest::Miss: break;
-        case ShapeTest::ForBullet: bulletNeeded = true; break;
-      }
-    });
-    return bulletNeeded;
+    return TestCandidate(proxy, filter, from, to, 0,
+                         [this](ColliderEntry* e, const btCollisionObject* o, btScalar f, const btVector3& n) {
+                           Report(e, o, f, n);
+                         });
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -322,21 +330,10 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const ObjectTag* tag = TagOf(o);
-    if (!tag) return false;
-    bool bulletNeeded = false;
-    ForEachPart(o, *tag, [&](ColliderEntry* e, const btTransform& t) {
-      if (!filter.Accepts(e)) return;
-      btScalar f;
-      btVector3 n;
-      switch (SweepShape(e->shape->shape.get(), t, from, to, radius, f, n)) {
-        case ShapeTest::Hit: Report(e, f, n, from.lerp(to, f) - n * radius); break;
-        case ShapeTest::Miss: break;
-        case ShapeTest::ForBullet: bulletNeeded = true; break;
-      }
-    });
-    return bulletNeeded;
+    return TestCandidate(proxy, filter, from, to, radius,
+                         [this](ColliderEntry* e, const btCollisionObject*, btScalar f, const btVector3& n) {
+                           Report(e, f, n, from.lerp(to, f) - n * radius);
+                         });
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     ColliderEntry* e = QueryFilter::Part(r.m_hitCollisionObject, r.m_localShapeInfo);

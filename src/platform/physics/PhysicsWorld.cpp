@@ -716,15 +716,6 @@ void BulletWorld::WriteBack() {
 
 // ---- Contacts -------------------------------------------------------------------
 
-namespace {
-ColliderEntry* PartOf(const ObjectTag& tag, int index) {
-  if (tag.collider) return tag.collider;
-  if (tag.body && tag.body->single) return tag.body->children[0];
-  if (!tag.body || index < 0 || static_cast<std::size_t>(index) >= tag.body->children.size()) return nullptr;
-  return tag.body->children[static_cast<std::size_t>(index)];
-}
-}  // namespace
-
 bool BulletWorld::PairPresent(std::uint64_t key, bool trigger) const {
   auto it = std::lower_bound(previous.begin(), previous.end(), key,
                              [](const ContactPair& p, std::uint64_t k) { return p.key < k; });

@@ -30,9 +30,6 @@ constexpr float kTurnedByHand = 1e-3f;
 // A wheel in the air keeps turning and slows by this share per step.
 constexpr float kAirSpinKeep = 0.99f;
 
-btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
 // The wheel rays go through the physics facility's own queries, so that they
 // see its colliders with their layers and trigger rule. The vehicle's own
 // body is never ground.
@@ -56,11 +53,11 @@ class WheelRays final : public btVehicleRaycaster {
     const btVector3 along = to - from;
     const float length = along.length();
     if (!(length > 0)) return nullptr;
-    world_.RaycastAll(FromBullet(from), FromBullet(along), length, mask_, hits_, QueryTriggers::Ignore);
+    world_.RaycastAll(ToVec(from), ToVec(along), length, mask_, hits_, QueryTriggers::Ignore);
     for (const RaycastHit& hit : hits_) {
       if (self_ && hit.rigidbody == self_) continue;
-      result.m_hitPointInWorld = ToBullet(hit.point);
-      result.m_hitNormalInWorld = SqrMagnitude(hit.normal) > 0 ? ToBullet(hit.normal) : -along / length;
+      result.m_hitPointInWorld = ToBt(hit.point);
+      result.m_hitNormalInWorld = SqrMagnitude(hit.normal) > 0 ? ToBt(hit.normal) : -along / length;
       result.m_distFraction = hit.distance / length;
       if (ground) *ground = hit.collider;
       // Bullet treats what it gets back as the body the tyre pushes against;
@@ -115,9 +112,7 @@ void VehicleController::Chassis::Simulate(const Rigidbody& rb, btScalar dt) {
   const Vec3 nodePosition = rb.Position();
   const Quat nodeRotation = rb.Rotation();
   const btTransform nodeToBody =
-      body->getWorldTransform().inverseTimes(btTransform(btQuaternion(nodeRotation.x, nodeRotation.y, nodeRotation.z,
-                                                                      nodeRotation.w),
-                                                         ToBullet(nodePosition)));
+      body->getWorldTransform().inverseTimes(btTransform(ToBt(nodeRotation), ToBt(nodePosition)));
   const btVector3 down = nodeToBody.getBasis() * btVector3(0, -1, 0);
   const btVector3 axle = nodeToBody.getBasis() * btVector3(-1, 0, 0);
   // Bullet's spring and damper rates are per unit of chassis mass.
@@ -127,7 +122,7 @@ void VehicleController::Chassis::Simulate(const Rigidbody& rb, btScalar dt) {
     const Wheel& w = owner.wheels[i];
     btWheelInfo& info = vehicle.getWheelInfo(static_cast<int>(i));
     const float rest = std::max(0.0f, w.suspensionRestLength);
-    info.m_chassisConnectionPointCS = nodeToBody * ToBullet(w.position);
+    info.m_chassisConnectionPointCS = nodeToBody * ToBt(w.position);
     info.m_wheelDirectionCS = down;
     info.m_wheelAxleCS = axle;
     info.m_suspensionRestLength1 = rest;
@@ -153,8 +148,8 @@ void VehicleController::Chassis::Simulate(const Rigidbody& rb, btScalar dt) {
     const btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
     WheelState& s = owner.states_[i];
     s.grounded = ray.m_isInContact;
-    s.contactPoint = FromBullet(ray.m_contactPointWS);
-    s.contactNormal = FromBullet(ray.m_contactNormalWS);
+    s.contactPoint = ToVec(ray.m_contactPointWS);
+    s.contactNormal = ToVec(ray.m_contactNormalWS);
     s.ground = rays.Ground(i);
     s.suspensionLength = ray.m_suspensionLength;
     s.steerAngle = info.m_steering * kRad2Deg;
@@ -165,7 +160,7 @@ void VehicleController::Chassis::Simulate(const Rigidbody& rb, btScalar dt) {
       Vec3 heading = nodeRotation * Vec3(std::sin(steer), 0, std::cos(steer));
       heading = SafeNormalize(ProjectOnPlane(heading, s.contactNormal));
       const btVector3 at = ray.m_hardPointWS - body->getCenterOfMassPosition();
-      rate = glm::dot(FromBullet(body->getVelocityInLocalPoint(at)), heading) / info.m_wheelsRadius;
+      rate = glm::dot(ToVec(body->getVelocityInLocalPoint(at)), heading) / info.m_wheelsRadius;
     } else {
       rate *= kAirSpinKeep;
     }
