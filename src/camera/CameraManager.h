@@ -38,6 +38,7 @@ class CameraManager : public core::Manager<CameraManager>, public core::IUpdateO
   void Shake();
   void ChangeCameraUpdateMode(int m_UpdateMethod);
   void CameraRotateTo(float X);
+  // For code only: an event list cannot pass a blend record.
   void BlendModeChange(const platform::BlendDefinition& Blend);
 
   void TickUpdate() override { CameraInputCheck(); }

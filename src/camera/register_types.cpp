@@ -10,7 +10,8 @@
 namespace camera {
 
 void register_types(platform::Registry& registry) {
-  // BlendModeChange takes a blend record, which an event list cannot pass; code calls it.
+  // BlendModeChange is not an event-list operation: it takes a blend record, which no
+  // event list can pass. It is there for code, and no code of the game calls it yet.
   registry.Component<CameraManager>("CameraManager")
       .Field("InitFromGameManager", &CameraManager::InitFromGameManager)
       .Field("CameraBrain", &CameraManager::CameraBrain)

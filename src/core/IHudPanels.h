@@ -16,7 +16,7 @@ class IHudPanels {
   // Shows the allow and stop buttons.
   virtual void ShowAllowAndStop() = 0;
   virtual void ShowMissionFailedPanel() = 0;
-  // The action button's sprite, when it has a sprite renderer.
+  // The action button's picture: its sprite renderer's, or its image's on a canvas.
   virtual void SetActionSprite(std::string sprite) = 0;
 
   // The claimed HUD; an absent one fails a call as "no UIManager".

@@ -4,11 +4,13 @@
 #include "data/PrefKeys.h"
 #include "core/IMissionFlow.h"
 #include "platform/engine/Clock.h"
+#include "platform/log/Log.h"
 #include "platform/math/Math.h"
 #include "platform/math/Random.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "ui/LoadingScreen.h"
@@ -32,7 +34,11 @@ void UIManager::ShowAllowAndStop() {
 void UIManager::ShowMissionFailedPanel() { MissionFailedPanel->SetActive(true); }
 
 void UIManager::SetActionSprite(std::string sprite) {
-  if (auto* renderer = ActionButton->GetComponent<platform::SpriteRenderer>()) renderer->SetSprite(std::move(sprite));
+  platform::GameObject& button = ActionButton->Owner();
+  // A button in the world shows a sprite renderer, one on a canvas an image.
+  if (auto* renderer = button.GetComponent<platform::SpriteRenderer>()) renderer->SetSprite(std::move(sprite));
+  else if (auto* image = button.GetComponent<platform::Image>()) image->SetSprite(std::move(sprite));
+  else platform::LogError("Sprite_changer: the action button " + button.Name() + " has no image or sprite renderer to show " + sprite);
 }
 
 void UIManager::Init() {

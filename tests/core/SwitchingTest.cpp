@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/Clock.h"
 #include "platform/hud/HudMarkerSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
@@ -127,6 +128,26 @@ TEST_F(Switching, SceneLoaderStoresTheEnvironmentBeforeTheSceneStarts) {
   EXPECT_EQ(data::EnironmentIndex.Get(), 1);
   refs->SceneLoaderOne("Env A");
   EXPECT_EQ(data::EnironmentIndex.Get(), 0);
+}
+
+// The forwarding operations on the shipped "Game Play", where the vehicles,
+// the vehicle camera, the grounding IK and the HUD buttons are the real ones.
+struct ShippedSwitching : ::testing::Test {
+  TestEngine t;
+  core::ManagerRefrences* refs = nullptr;
+  void SetUp() override {
+    data::Activity.Set(42);  // no mission runs: nothing else moves the objects
+    ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
+    t.Frames(1);
+    refs = t.Object("Managers").GetComponent<core::ManagerRefrences>();
+  }
+  bool On(const char* path) { return t.Object(path).ActiveSelf(); }
+};
+
+TEST_F(ShippedSwitching, TheActionButtonOnItsCanvasTakesTheSprite) {
+  refs->Sprite_changer("steering-wheel");
+  EXPECT_EQ(t.Object("HUD/Action").GetComponent<Image>()->sprite, "steering-wheel");
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty());
 }
 
 }  // namespace
