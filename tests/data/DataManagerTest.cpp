@@ -83,19 +83,26 @@ TEST_F(DataManagerRun, ALaterCopyDestroysItsOwnObject) {
 TEST_F(DataManagerRun, SetCoinsAddsShowsTheTotalSavesAndReloads) {
   DataManager& dm = Start();
   auto& label = t->engine().CreateObject("Coins").AddComponent<platform::Text>();
-  dm.SetCoins(50, &label);
-  EXPECT_EQ(dm.GetCoins(), 50);
-  EXPECT_EQ(label.text, "X50");
-  EXPECT_EQ(InFile().m_PlayerData.PlayerCoins, 50);
-
-  dm.SetCoins(-20, nullptr);
-  EXPECT_EQ(dm.GetCoins(), 30);
-  EXPECT_EQ(label.text, "X50");
-  EXPECT_EQ(InFile().m_PlayerData.PlayerCoins, 30);
-
-  dm.SetCoins(2147483647, &label);
-  EXPECT_EQ(dm.GetCoins(), 2147483647);
-  EXPECT_EQ(label.text, "X2147483647");
+  const struct {
+    std::int32_t add, total;
+    const char* shown;
+  } cases[] = {
+      {30, 30, "X30"},
+      {20, 50, "X50"},  // the total, not the 20 added
+      {-45, 5, "X5"},
+      {2147483600, 2147483605, "X2147483605"},
+      {100, 2147483647, "X2147483647"},  // stops at the limit
+      {-2147483647, 0, "X0"},
+  };
+  for (const auto& c : cases) {
+    dm.SetCoins(c.add, &label);
+    EXPECT_EQ(dm.GetCoins(), c.total) << c.add;
+    EXPECT_EQ(label.text, c.shown) << c.add;
+    EXPECT_EQ(InFile().m_PlayerData.PlayerCoins, c.total) << c.add;
+  }
+  dm.SetCoins(9, nullptr);  // no label: nothing shown, still saved
+  EXPECT_EQ(label.text, "X0");
+  EXPECT_EQ(InFile().m_PlayerData.PlayerCoins, 9);
 }
 
 TEST_F(DataManagerRun, UnlockNextLevelChangesMemoryOnly) {

@@ -95,6 +95,51 @@ TEST_F(Missions, CompletionDelayIsHeldByAPause) {
   EXPECT_EQ(t.Object("HUD/Complete/Reward").GetComponent<RichText>()->text, "X10");
 }
 
+TEST_F(Missions, ASecondStartFiresTheStartEventsAgainWithoutPlacingOrReporting) {
+  data::Activity.Set(1);
+  t.Load(GamePlayScene(Mission("Mission 1", R"("OnInitDelayTimer": 0.5, "OnInit": [
+      { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "began" } ])"),
+                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
+  t.Seconds(1);
+  ASSERT_EQ(t.log().Count("began"), 1u);
+  t.Object("Mission 1").GetComponent<missions::Activity>()->OnActivityInit();
+  t.Seconds(0.4);
+  EXPECT_EQ(t.log().Count("began"), 1u);  // after the delay, not at once
+  t.Seconds(0.2);
+  EXPECT_EQ(t.log().Count("began"), 2u);
+  EXPECT_EQ(t.log().Count("Mission 1 Activity Start"), 1u);
+}
+
+TEST_F(Missions, CompletionReportsBeforeItsEventsAndFailureFiresItsOwn) {
+  data::Activity.Set(1);
+  t.Load(GamePlayScene(Mission("Mission 1", R"("OnComplete": [
+      { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "completion events" } ],
+      "OnFailed": [ { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "failure events" } ])"),
+                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
+  t.Frames(1);
+  t.log().Clear();
+  auto* mission = t.Object("Mission 1").GetComponent<missions::Activity>();
+  mission->ActivityComplete();
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Completed", "completion events"}));
+  t.log().Clear();
+  mission->ActivityFailed();
+  EXPECT_TRUE(Active("HUD/Failed"));
+  EXPECT_EQ(t.log().Texts(), std::vector<std::string>{"failure events"});
+}
+
+TEST_F(Missions, UnlockRaisesTheLevelOnlyWhenTheMissionIsTheHighestUnlocked) {
+  const struct {
+    int activity, unlockBefore, unlockAfter;
+  } cases[] = {{3, 3, 4}, {2, 3, 3}, {5, 3, 3}, {0, 0, 1}};
+  Start(42);
+  for (const auto& c : cases) {
+    data::Activity.Set(c.activity);
+    data::UnlockLevel.Set(c.unlockBefore);
+    missions::ActivityManager::Instance()->NextActivityUnlock();
+    EXPECT_EQ(data::UnlockLevel.Get(), c.unlockAfter) << c.activity << " with " << c.unlockBefore;
+  }
+}
+
 TEST_F(Missions, AMissionAuthoredInactiveSaysWhyItNeverStarts) {
   data::Activity.Set(1);
   t.Load(GamePlayScene(R"(, { "name": "Mission 1", "active": false, "components": [ { "type": "Activity" } ] })",
@@ -184,14 +229,20 @@ TEST_F(Missions, TheEnvironmentLoadsBesideTheSceneWhileThePlayerIsHeld) {
   EXPECT_EQ(t.engine().Scenes().Loaded().size(), 2u);
 }
 
-TEST_F(Missions, AnEnvironmentIndexOutsideTheListLoadsNothingAndSaysSo) {
-  data::Activity.Set(1);
-  data::EnironmentIndex.Set(5);
-  t.Load(GamePlayScene(kThreeMissions, kEntries, kEnvironment));
-  t.Frames(3);
-  EXPECT_EQ(t.engine().Scenes().Loaded().size(), 1u);
-  EXPECT_TRUE(t.log().Contains("Environment index 5 is outside the 2 environment scenes of Managers", LogLevel::Error));
-  EXPECT_FALSE(t.Object("Player").GetComponent<Rigidbody>()->IsKinematic());
+TEST(MissionEnvironment, AnIndexOutsideTheListLoadsNothingAndSaysSo) {
+  for (int index : {2, 5, -1}) {
+    SCOPED_TRACE(index);
+    TestEngine t{EngineOptions{.contentDir = GamePlayContent()}};
+    data::Activity.Set(1);
+    data::EnironmentIndex.Set(index);
+    t.Load(GamePlayScene(kThreeMissions, kEntries, kEnvironment));
+    t.Frames(3);
+    EXPECT_EQ(t.engine().Scenes().Loaded().size(), 1u);
+    EXPECT_TRUE(t.log().Contains("Environment index " + std::to_string(index) +
+                                     " is outside the 2 environment scenes of Managers",
+                                 LogLevel::Error));
+    EXPECT_FALSE(t.Object("Player").GetComponent<Rigidbody>()->IsKinematic());
+  }
 }
 
 }  // namespace

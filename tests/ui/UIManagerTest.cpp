@@ -49,20 +49,48 @@ TEST_F(Hud, ControlsFadeInFromZeroOverOneSecondAndFocusReversesWithoutAJump) {
   EXPECT_NEAR(controls->alpha, 0.9f, 1e-3f);
 }
 
-TEST_F(Hud, PauseFreezesTheFadeAndResumeKeepsFocus) {
+TEST_F(Hud, PauseFreezesTheFadeMidwayAndResumeKeepsFocus) {
+  t.Seconds(1);  // both groups fully in
   ui->Focus(true);
-  t.Frames(10);
-  const float before = controls->alpha;
+  t.Frames(12);  // 0.2 s into the fade out
+  ASSERT_NEAR(controls->alpha, 0.8f, 1e-3f);
+  ASSERT_NEAR(markers->alpha, 0.8f, 1e-3f);
   ui->Pause();
   EXPECT_TRUE(t.Object("HUD/Pause").ActiveSelf());
   EXPECT_EQ(Time::Scale(), 0.0f);
   t.Frames(30);
-  EXPECT_FLOAT_EQ(controls->alpha, before);
+  EXPECT_NEAR(controls->alpha, 0.8f, 1e-3f);
+  EXPECT_NEAR(markers->alpha, 0.8f, 1e-3f);
   ui->Resume();
+  t.Frames(6);
+  EXPECT_NEAR(controls->alpha, 0.7f, 1e-3f);  // the fade goes on from where it stood
   EXPECT_EQ(Time::Scale(), 1.0f);
   EXPECT_FALSE(t.Object("HUD/Pause").ActiveSelf());
   EXPECT_TRUE(ui->isFocus);
   EXPECT_FALSE(t.Object("Player").GetComponent<character::ControllerInputManager>()->CanControl);
+}
+
+TEST_F(Hud, ThePausePanelOpensWithItsTweenWhileTimeStands) {
+  Transform& panel = t.Object("HUD/Pause").Node();
+  ui->Pause();
+  t.Frames(1);
+  EXPECT_LT(panel.LocalScale().x, 0.9f);  // the "p" tween starts from 0.8
+  t.Frames(20);  // a third of a second of real time, none of game time
+  EXPECT_NEAR(panel.LocalScale().x, 1.0f, 1e-4f);
+}
+
+TEST_F(Hud, SkipCompletesTheCurrentMission) {
+  data::Activity.Set(1);
+  t.Load(testing_support::GamePlayScene(
+      R"(, { "name": "Mission 1", "components": [ { "type": "Activity", "fields": { "Cash": 70 } } ] })",
+      R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
+  t.Frames(1);
+  t.log().Clear();
+  ui::UIManager::Instance()->Skip();
+  EXPECT_TRUE(t.Object("HUD/Complete").ActiveSelf());
+  EXPECT_EQ(t.Object("HUD/Complete/Reward").GetComponent<RichText>()->text, "X70");
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Completed", "Mission 1 Skip"}));
+  EXPECT_TRUE(ui::UIManager::Instance()->isFocus);
 }
 
 TEST_F(Hud, MissionPanelsShowTheRewardAndTakeTheFocus) {
