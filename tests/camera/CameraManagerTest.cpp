@@ -25,7 +25,9 @@ const std::string kRig = R"(,
       "follow": "@/Player", "horizontalAxis": { "inputAxisName": "Mouse X", "maxSpeed": 90 } } } ] },
   { "name": "Shaker", "components": [ { "type": "ImpulseSource" } ] },
   { "name": "Watcher", "components": [ { "type": "VirtualCamera" },
-      { "type": "CameraTargetSetPlayer", "fields": { "SetFollow": false } } ] })";
+      { "type": "CameraTargetSetPlayer", "fields": { "SetFollow": false } } ] },
+  { "name": "Follower", "components": [ { "type": "VirtualCamera" }, { "type": "CameraTargetSetPlayer" } ] },
+  { "name": "Smart Switch", "components": [ { "type": "CameraUpdateChanger", "fields": { "m_UpdateMethod": 2 } } ] })";
 const std::string kManager = R"(, { "type": "CameraManager", "fields": {
     "CameraBrain": "@/Brain#CameraBrain", "MainCamera": "@/Orbit#OrbitCamera", "DefaultCameraShaker": "@/Shaker#ImpulseSource" } })";
 
@@ -65,10 +67,27 @@ TEST_F(CameraRigTest, HeadingShakeAndUpdateMode) {
   EXPECT_EQ(static_cast<int>(t.Object("Brain").GetComponent<CameraBrain>()->updateMethod), 3);
 }
 
-TEST_F(CameraRigTest, TargetSetPlayerBindsOnlyWhatItIsAskedTo) {
-  auto* cam = t.Object("Watcher").GetComponent<VirtualCamera>();
-  EXPECT_FALSE(cam->follow);
-  EXPECT_TRUE(cam->lookAt);
+TEST_F(CameraRigTest, TargetSetPlayerBindsThePlayersModelAndOnlyWhatItIsAskedTo) {
+  Transform* model = &t.Object("Player/Model").Node();
+  auto* watcher = t.Object("Watcher").GetComponent<VirtualCamera>();
+  EXPECT_FALSE(watcher->follow);
+  EXPECT_EQ(watcher->lookAt.Get(), model);
+  auto* follower = t.Object("Follower").GetComponent<VirtualCamera>();
+  EXPECT_EQ(follower->follow.Get(), model);
+  EXPECT_EQ(follower->lookAt.Get(), model);
+}
+
+TEST_F(CameraRigTest, TheUpdateSwitchAndTheBlendReachTheBrain) {
+  auto* brain = t.Object("Brain").GetComponent<CameraBrain>();
+  brain->SetUpdateMethod(0);
+  t.Object("Smart Switch").GetComponent<camera::CameraUpdateChanger>()->ChangeCameraUpdateMode();
+  EXPECT_EQ(static_cast<int>(brain->updateMethod), 2);
+  BlendDefinition blend;
+  blend.style = BlendStyle::HardOut;
+  blend.duration = 0.75f;
+  manager->BlendModeChange(blend);
+  EXPECT_EQ(brain->defaultBlend.style, BlendStyle::HardOut);
+  EXPECT_FLOAT_EQ(brain->defaultBlend.duration, 0.75f);
 }
 
 }  // namespace

@@ -13,15 +13,41 @@ using testing_support::TestEngine;
 
 namespace {
 
-TEST(ASMethods, DampFactorIsClampedExponential) {
-  EXPECT_FLOAT_EQ(ASMethods::Damp(2.0f, 10.0f, 5.0f, 0.0f), 2.0f);
-  EXPECT_FLOAT_EQ(ASMethods::Damp(2.0f, 10.0f, 1e6f, 1.0f), 10.0f);
-  EXPECT_FLOAT_EQ(ASMethods::Damp(2.0f, 10.0f, -5.0f, 0.1f), 2.0f);
-  const float expected = 0.0f + (1.0f - 0.0f) * (1.0f - std::exp(-0.5f));
-  EXPECT_FLOAT_EQ(ASMethods::Damp(0.0f, 1.0f, 5.0f, 0.1f), expected);
-  EXPECT_NEAR(expected, 0.3935f, 1e-4f);
+TEST(ASMethods, DampMovesAnExponentialFractionOfTheWayThatIsClamped) {
+  const struct {
+    float source, target, speed, dt, expected;
+  } cases[] = {
+      {0, 1, 5, 0.1f, 0.3934693f},    // 1 - e^-0.5
+      {2, 10, 5, 0.1f, 5.1477544f},   // 2 + 8 (1 - e^-0.5)
+      {10, 2, 1, 1.0f, 4.9430355f},   // 10 - 8 (1 - e^-1)
+      {2, 10, 5, 0, 2},               // no time, no move
+      {2, 10, 1e6f, 1, 10},           // never past the target
+      {2, 10, -5, 0.1f, 2},           // a negative speed never moves away
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(ASMethods::Damp(c.source, c.target, c.speed, c.dt), c.expected, 1e-5f)
+        << c.source << " to " << c.target << " at " << c.speed << " over " << c.dt;
+  // Two half steps land where one whole step does: the result does not depend on the frame rate.
+  EXPECT_NEAR(ASMethods::Damp(ASMethods::Damp(0.0f, 1.0f, 3.0f, 0.05f), 1.0f, 3.0f, 0.05f),
+              ASMethods::Damp(0.0f, 1.0f, 3.0f, 0.1f), 1e-6f);
   const Vec3 v = ASMethods::Damp(Vec3(0), Vec3(1, 2, -4), 5.0f, 0.1f);
-  EXPECT_FLOAT_EQ(v.y, 2.0f * expected);
+  EXPECT_NEAR(v.x, 0.3934693f, 1e-5f);
+  EXPECT_NEAR(v.y, 0.7869387f, 1e-5f);
+  EXPECT_NEAR(v.z, -1.5738773f, 1e-5f);
+}
+
+TEST(ASMethods, SmoothedLookAtTurnsTheDampedFractionOfTheAnglePerFrame) {
+  TestEngine t;
+  Transform& n = t.engine().CreateObject("N").Node();
+  t.Frames(1);  // delta time 1/60
+  ASMethods::LookAt(Vec3(10, 0, 0), n, 5.0f);  // the target is 90 degrees to the right
+  const float expected = 90.0f * (1.0f - std::exp(-5.0f / 60.0f));  // 7.196 degrees
+  const Vec3 f = n.Forward();
+  EXPECT_NEAR(std::atan2(f.x, f.z) * kRad2Deg, expected, 1e-3f);
+  EXPECT_NEAR(f.y, 0.0f, 1e-6f);
+  for (int i = 0; i < 600; ++i) ASMethods::LookAt(Vec3(10, 3, 0), n, 5.0f);  // above it: still only turns
+  EXPECT_NEAR(n.Forward().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(n.Forward().y, 0.0f, 1e-4f);
 }
 
 TEST(ASMethods, LookAtTurnsAboutTheVerticalOnly) {

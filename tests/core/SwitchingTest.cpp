@@ -10,7 +10,10 @@
 #include "platform/camera/Camera.h"
 #include "platform/engine/Clock.h"
 #include "platform/hud/HudMarkerSystem.h"
+#include "platform/ik/GrounderFullBodyBiped.h"
 #include "platform/ui/Image.h"
+#include "platform/vehicles/VehicleCameraController.h"
+#include "platform/vehicles/VehicleController.h"
 #include "platform/ui/Text.h"
 #include "support/GamePlayFixture.h"
 
@@ -111,6 +114,17 @@ TEST_F(Switching, InfoShowsTheBriefForFiveSecondsPerCallAndTimeScaleZeroHoldsIt)
   EXPECT_TRUE(On("HUD/Info"));
 }
 
+TEST_F(Switching, InfoPlaysTheOpeningTweenAtOnceAndTheClosingOneFiveSecondsLater) {
+  Transform& panel = t.Object("HUD/Mission Panel").Node();
+  hub->InfoFunc();
+  t.Seconds(0.6);
+  EXPECT_NEAR(panel.LocalScale().x, 1.0f, 1e-4f);  // "Positive" grows it from 0
+  t.Seconds(4.2);
+  EXPECT_NEAR(panel.LocalScale().x, 1.0f, 1e-4f);
+  t.Seconds(0.8);
+  EXPECT_NEAR(panel.LocalScale().x, 0.0f, 1e-4f);  // "Negative" shrank it again
+}
+
 TEST_F(Switching, PlacingAlignsInOnePlacementAndControlsGateTheInput) {
   GameObject& mark = t.engine().CreateObject("Mark");
   mark.Node().SetPositionAndRotation({3, 0, 7}, Euler(0, 90, 0));
@@ -130,6 +144,7 @@ TEST_F(Switching, SceneLoaderStoresTheEnvironmentBeforeTheSceneStarts) {
   EXPECT_EQ(data::EnironmentIndex.Get(), 0);
 }
 
+
 // The forwarding operations on the shipped "Game Play", where the vehicles,
 // the vehicle camera, the grounding IK and the HUD buttons are the real ones.
 struct ShippedSwitching : ::testing::Test {
@@ -144,10 +159,56 @@ struct ShippedSwitching : ::testing::Test {
   bool On(const char* path) { return t.Object(path).ActiveSelf(); }
 };
 
+TEST_F(ShippedSwitching, TheVehicleCameraFollowsTheCarOnTrueAndTheVanOnFalse) {
+  auto* follower = t.Object("Car Cam").GetComponent<VehicleCameraController>();
+  auto* car = t.Object("Player Car").GetComponent<VehicleController>();
+  auto* van = t.Object("Player Van").GetComponent<VehicleController>();
+  ASSERT_TRUE(follower && car && van);
+  refs->CarSiwtcher(false);
+  EXPECT_EQ(follower->Target(), van);
+  refs->CarSiwtcher(true);
+  EXPECT_EQ(follower->Target(), car);
+}
+
+TEST_F(ShippedSwitching, StatusAndCameraSwitchesSetEachSide) {
+  auto* grounder = t.Object("Player/Model").GetComponent<GrounderFullBodyBiped>();
+  ASSERT_NE(grounder, nullptr);
+  struct Case {
+    bool check;
+    bool playerOn, grounderOn, playerCamOn, carCamOn;
+  };
+  for (const Case c : {Case{false, false, false, false, true}, Case{true, true, true, true, false}}) {
+    SCOPED_TRACE(c.check);
+    refs->Player_Status(c.check);
+    EXPECT_EQ(On("Player"), c.playerOn);
+    refs->player_Com(c.check);
+    EXPECT_EQ(grounder->Enabled(), c.grounderOn);
+    refs->Camera_Switch(c.check);
+    EXPECT_EQ(On("Player Cam"), c.playerCamOn);
+    EXPECT_EQ(On("Car Cam"), c.carCamOn);
+  }
+}
+
+TEST_F(ShippedSwitching, CheckPointButtonsShow) {
+  ASSERT_FALSE(On("HUD/Allow") || On("HUD/Stop"));
+  refs->Btn_Check();
+  EXPECT_TRUE(On("HUD/Allow"));
+  EXPECT_TRUE(On("HUD/Stop"));
+}
+
 TEST_F(ShippedSwitching, TheActionButtonOnItsCanvasTakesTheSprite) {
   refs->Sprite_changer("steering-wheel");
   EXPECT_EQ(t.Object("HUD/Action").GetComponent<Image>()->sprite, "steering-wheel");
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty());
+}
+
+TEST_F(ShippedSwitching, OnFootTheHudMarksFromThePlayersRigFromTheStart) {
+  HudMarkerSystem& hud = *HudMarkerSystem::Instance();
+  EXPECT_EQ(hud.PlayerCamera(), t.Object("Player Cam").GetComponent<Camera>());
+  EXPECT_EQ(hud.PlayerNode(), &t.Object("Player").Node());
+  core::GameManager::Instance()->Switch(false);
+  core::GameManager::Instance()->Switch(true);
+  EXPECT_EQ(hud.PlayerCamera(), t.Object("Player Cam").GetComponent<Camera>());
 }
 
 }  // namespace
