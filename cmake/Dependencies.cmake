@@ -5,6 +5,9 @@ find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_path(GL_CORE_HEADERS GL/glcorearb.h REQUIRED)
 
 # Bullet's packaged config names relative paths; find the pieces directly.
 find_path(BULLET_HEADERS btBulletDynamicsCommon.h PATH_SUFFIXES bullet REQUIRED)

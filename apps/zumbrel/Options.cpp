@@ -21,13 +21,15 @@ const char* HelpText() {
          "  --headless          run without a window (fixed 1/60 s frames)\n"
          "  --scene NAME        scene to start (default \"Splash\", or \"Game Play\" while the\n"
          "                      content has no Splash scene)\n"
-         "  --frames N          headless: stop after N frames\n"
+         "  --frames N          stop after N frames (with --screenshot: the frame saved, default 30)\n"
          "  --seconds S         headless: stop after S seconds of frames\n"
          "  --autoplay          a scripted player presses the mission panels' buttons\n"
          "  --seed N            seed of the random generator (default: the clock)\n"
          "  --data-dir DIR      where preferences, the save file and the log live\n"
          "  --content DIR       the content folder (default: the repository's content/)\n"
-         "  --screenshot FILE   window: save the first rendered frame as a PNG and quit\n"
+         "  --screenshot FILE   window: render --frames frames of 1/60 s, save the last as a PNG and quit\n"
+         "  --input FILE        feed scripted input from a JSON file of frames (window or headless)\n"
+         "  --touch             window: the mouse drives the on-screen touch controls\n"
          "  --check-content     validate every content file and exit (non-zero on errors)\n"
          "  --save-info FILE    print a save file as JSON (exit 1 when it cannot be decoded)\n"
          "  --help              this text\n"
@@ -56,7 +58,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--headless") out.headless = true;
     else if (a == "--autoplay") out.autoplay = true;
     else if (a == "--check-content") out.checkContent = true;
-    else if (a == "--scene") {
+    else if (a == "--touch") out.touch = true;
+    else if (a == "--input") {
+      if (!value(out.inputScript)) return false;
+    } else if (a == "--scene") {
       if (!value(out.scene)) return false;
     } else if (a == "--data-dir") {
       if (!value(out.dataDir)) return false;

@@ -20,6 +20,8 @@ struct Options {
   std::string dataDir;
   std::string contentDir;
   std::string screenshot;
+  std::string inputScript;  // --input FILE: scripted input frames
+  bool touch = false;       // --touch: the mouse drives the on-screen touch controls
   std::string saveInfo;
 };
 

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Options.h"
+#include "WindowedGame.h"
 #include "platform/content/Registry.h"
 #include "platform/animation/ControllerLoader.h"
 #include "platform/content/Settings.h"
@@ -88,6 +89,11 @@ int RunHeadless(const app::Options& options, const platform::Registry& registry,
   platform::Engine engine(config);
   // Orbit cameras read their input axes from the input layer.
   platform::SetAxisReader(&platform::Input::GetAxisRaw);
+  std::string error;
+  if (!options.inputScript.empty() && !app::LoadInputScript(engine, options.inputScript, error)) {
+    std::cerr << "zumbrel: " << error << "\n";
+    return 2;
+  }
   const std::string scene = options.scene.empty() ? app::DefaultScene(contentDir) : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
   constexpr double kDt = 1.0 / 60.0;
@@ -125,10 +131,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.checkContent) return CheckContent(contentDir, registry);
-  if (!options.headless) {
-    std::cerr << "zumbrel: the window is not built yet; run with --headless (see --help)\n";
-    return 2;
-  }
   const std::string dataDir = platform::ResolveDataFolder(options.dataDir);
   if (dataDir.empty()) {
     std::cerr << "zumbrel: no usable data folder" << (options.dataDir.empty() ? "" : ": " + options.dataDir) << "\n";
@@ -149,7 +151,8 @@ int main(int argc, char** argv) {
   if (!platform::logsink::OpenFile(dataDir + "/zumbrel.log", &error))
     std::cerr << "zumbrel: the log file " << dataDir << "/zumbrel.log cannot be written (" << error
               << "); the log goes to standard error only\n";
-  const int code = RunHeadless(options, registry, contentDir, dataDir);
+  const int code = options.headless ? RunHeadless(options, registry, contentDir, dataDir)
+                                    : app::RunWindowed(options, registry, contentDir, dataDir);
   platform::logsink::CloseFile();
   return code;
 }

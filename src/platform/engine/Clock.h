@@ -21,6 +21,12 @@ class Clock {
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   bool InPhysicsStep() const { return inPhysicsStep_; }
+  // How far the clock has run past the last physics step, in steps (0..1):
+  // where a renderer draws between the last two physics states.
+  float PhysicsAlpha() const {
+    const double a = physicsAccumulator_ / static_cast<double>(kFixedStep);
+    return static_cast<float>(a < 0 ? 0 : (a > 1 ? 1 : a));
+  }
 
  private:
   friend class Engine;
