@@ -13,6 +13,9 @@
 #include "platform/engine/FramePacer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiInput.h"
 #include "platform/window/GlFunctions.h"
@@ -104,6 +107,14 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     std::cerr << "zumbrel: " << error << "\n";
     return 2;
   }
+  platform::MaterialLibrary materials(contentDir);
+  platform::RenderGatherer gatherer(materials);
+  platform::RenderFrame renderFrame;
+  platform::GlRenderer renderer;
+  if (!renderer.Init(contentDir, error)) {
+    std::cerr << "zumbrel: " << error << "\n";
+    return 2;
+  }
   const std::string scene = options.scene.empty() ? DefaultScene(contentDir) : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
 
@@ -130,9 +141,11 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     engine.GetService<platform::UiInput>().SetScreenSize(platform::Vec2(window->Width(), window->Height()));
     engine.Step(dt);
     if (options.autoplay) autoplayer.Step();
-    gl::Viewport(0, 0, w, h);
-    gl::ClearColor(0.55f, 0.7f, 0.9f, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    platform::GatherOptions gather;
+    gather.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    gather.alpha = engine.GetClock().PhysicsAlpha();
+    gatherer.Gather(engine, gather, renderFrame);
+    renderer.Render(renderFrame, w, h);
     if (screenshot && frame >= lastFrame) {
       if (!platform::SaveScreenshot(options.screenshot, w, h, pixels, error)) {
         std::cerr << "zumbrel: " << error << "\n";

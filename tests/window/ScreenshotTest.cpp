@@ -22,14 +22,21 @@ class Screenshots : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Screenshots, TheProvingGroundShowsSkyAtTheTop) {
-  const GameRun run = Screenshot("--scene 'Proving Ground' --seed 1 --frames 5", dir.Path());
+TEST_F(Screenshots, TheProvingGroundShowsSkyAboveGroundAndThePlayerNearTheCentre) {
+  const GameRun run = Screenshot("--scene 'Proving Ground' --seed 1 --frames 30", dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_EQ(run.picture.width, 1280);
   ASSERT_EQ(run.picture.height, 720);
-  const Picture::Rgb sky = run.picture.Mean(0, 0, 1, 0.1f);
-  EXPECT_GT(sky.b, sky.r) << "the top of the picture is sky blue";
+  const Picture& p = run.picture;
+  const Picture::Rgb sky = p.Mean(0, 0, 1, 0.1f);
+  EXPECT_GT(sky.b, sky.r + 40) << "the top of the picture is sky blue";
   EXPECT_GT(sky.b, 150);
+  const Picture::Rgb ground = p.Mean(0, 0.85f, 1, 1);
+  EXPECT_GT(ground.g, ground.r + 30) << "grass fills the bottom";
+  EXPECT_GT(ground.g, ground.b + 30);
+  // The player stands in the middle of the view, in front of the grass.
+  EXPECT_GT(p.DifferentFrom(ground, 0.45f, 0.5f, 0.55f, 0.68f), 0.15f);
+  EXPECT_LT(p.DifferentFrom(ground, 0.25f, 0.65f, 0.35f, 0.75f), 0.05f) << "plain grass beside the player";
 }
 
 TEST(WindowFailures, WithoutADisplayTheGameSaysSoAndExitsWithTwo) {

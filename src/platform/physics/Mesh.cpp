@@ -137,6 +137,15 @@ Mesh MakePrimitive(PrimitiveType type) {
     case PrimitiveType::Capsule:
       CapsuleY(m, id, Vec3(0), 0.5f, 0.5f);
       break;
+    case PrimitiveType::Cone: {
+      const std::uint32_t apex = Add(m, Vec3(0, 1, 0));
+      const std::uint32_t ring = Ring(m, id, Vec3(0), -1.0f, 0.5f);
+      const std::uint32_t bottom = Add(m, Vec3(0, -1, 0));
+      Fan(m, apex, ring);
+      Fan(m, bottom, ring);
+      WindOutward(m, 0, Vec3(0));
+      break;
+    }
   }
   return m;
 }
@@ -144,9 +153,9 @@ Mesh MakePrimitive(PrimitiveType type) {
 }  // namespace
 
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveType type) {
-  static const std::array<std::shared_ptr<const Mesh>, 7> kMeshes = [] {
-    std::array<std::shared_ptr<const Mesh>, 7> all;
-    for (int i = 0; i < 7; ++i) all[static_cast<std::size_t>(i)] = std::make_shared<const Mesh>(MakePrimitive(static_cast<PrimitiveType>(i)));
+  static const std::array<std::shared_ptr<const Mesh>, 8> kMeshes = [] {
+    std::array<std::shared_ptr<const Mesh>, 8> all;
+    for (int i = 0; i < 8; ++i) all[static_cast<std::size_t>(i)] = std::make_shared<const Mesh>(MakePrimitive(static_cast<PrimitiveType>(i)));
     return all;
   }();
   const auto i = static_cast<std::size_t>(type);

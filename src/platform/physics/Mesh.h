@@ -20,8 +20,9 @@ struct Mesh {
 
 // The built-in shapes, each in its own unit frame: a 1x1x1 cube, a 10x10
 // plane in x-z facing +y, a 1x1 quad in x-y facing -z, a cylinder and a
-// capsule 2 high along y with radius 0.5, a sphere of radius 0.5.
-enum class PrimitiveType { None, Cube, Plane, Quad, Cylinder, Sphere, Capsule };
+// capsule 2 high along y with radius 0.5, a sphere of radius 0.5, a cone 2
+// high along y (apex up) on a base of radius 0.5.
+enum class PrimitiveType { None, Cube, Plane, Quad, Cylinder, Sphere, Capsule, Cone };
 
 // The shared, immutable mesh of a primitive (empty for None).
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveType type);

@@ -18,7 +18,8 @@ void RegisterPhysicsTypes(Registry& registry) {
                                                  {"Quad", PrimitiveType::Quad},
                                                  {"Cylinder", PrimitiveType::Cylinder},
                                                  {"Sphere", PrimitiveType::Sphere},
-                                                 {"Capsule", PrimitiveType::Capsule}});
+                                                 {"Capsule", PrimitiveType::Capsule},
+                                                 {"Cone", PrimitiveType::Cone}});
   registry.Record<PhysicsMaterial>("PhysicsMaterial")
       .Field("friction", &PhysicsMaterial::friction)
       .Field("bounciness", &PhysicsMaterial::bounciness)
