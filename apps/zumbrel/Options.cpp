@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 
 namespace app {
 
@@ -27,9 +28,10 @@ const char* HelpText() {
          "  --seed N            seed of the random generator (default: the clock)\n"
          "  --data-dir DIR      where preferences, the save file and the log live\n"
          "  --content DIR       the content folder (default: the repository's content/)\n"
-         "  --screenshot FILE   window: render --frames frames of 1/60 s, save the last as a PNG and quit\n"
+         "  --screenshot FILE   window: run --frames frames of 1/60 s, save the last drawn as a PNG and quit\n"
          "  --input FILE        feed scripted input from a JSON file of frames (window or headless)\n"
          "  --touch             window: the mouse drives the on-screen touch controls\n"
+         "  --resize F:WxH      window: resize to W x H points at frame F (repeatable)\n"
          "  --check-content     validate every content file and exit (non-zero on errors)\n"
          "  --save-info FILE    print a save file as JSON (exit 1 when it cannot be decoded)\n"
          "  --help              this text\n"
@@ -61,6 +63,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--touch") out.touch = true;
     else if (a == "--input") {
       if (!value(out.inputScript)) return false;
+    } else if (a == "--resize") {
+      if (!value(v)) return false;
+      Options::Resize r;
+      char x = 0, colon = 0;
+      int used = 0;
+      if (std::sscanf(v.c_str(), "%lld%c%d%c%d%n", &r.frame, &colon, &r.width, &x, &r.height, &used) != 5 ||
+          colon != ':' || (x != 'x' && x != 'X') || used != static_cast<int>(v.size()) || r.frame < 1 || r.width < 1 ||
+          r.height < 1) {
+        error = "--resize takes FRAME:WIDTHxHEIGHT, such as 10:1x1, not \"" + v + "\"";
+        return false;
+      }
+      out.resizes.push_back(r);
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;
     } else if (a == "--data-dir") {

@@ -22,6 +22,12 @@ struct Options {
   std::string screenshot;
   std::string inputScript;  // --input FILE: scripted input frames
   bool touch = false;       // --touch: the mouse drives the on-screen touch controls
+  // --resize FRAME:WxH (repeatable): the window takes that size at that frame.
+  struct Resize {
+    long long frame = 0;
+    int width = 0, height = 0;
+  };
+  std::vector<Resize> resizes;
   std::string saveInfo;
 };
 

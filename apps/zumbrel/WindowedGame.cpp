@@ -17,7 +17,9 @@
 #include "platform/render/RenderScene.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/hud/HudMarkerSystem.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/draw/UiDrawer.h"
 #include "platform/window/GlFunctions.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/Window.h"
@@ -115,6 +117,11 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     std::cerr << "zumbrel: " << error << "\n";
     return 2;
   }
+  platform::UiDrawer ui;
+  if (!ui.Init(window->Handle(), window->Context(), contentDir, error)) {
+    std::cerr << "zumbrel: " << error << "\n";
+    return 2;
+  }
   const std::string scene = options.scene.empty() ? DefaultScene(contentDir) : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
 
@@ -124,11 +131,35 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   const long long lastFrame = screenshot ? options.frames.value_or(30) : options.frames.value_or(-1);
   ui::Autoplayer autoplayer;
   platform::FramePacer pacer;
+  platform::PointerState pointer;
   WindowKeys keys;
   std::vector<std::uint8_t> pixels;
   for (long long frame = 1; !keys.quit; ++frame) {
+    for (const Options::Resize& r : options.resizes)
+      if (r.frame == frame) window->Resize(r.width, r.height);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleWindowEvent(e, *window, keys, screenshot);
+    auto& uiInput = engine.GetService<platform::UiInput>();
+    while (SDL_PollEvent(&e)) {
+      ui.ProcessEvent(e);
+      const bool mouseEvent = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
+      const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+      // The debug overlay's windows keep what lands on them.
+      const bool overlay = (mouseEvent && ui.WantsMouse()) || (keyEvent && ui.WantsKeyboard());
+      HandleWindowEvent(e, *window, keys, screenshot);
+      if (overlay) continue;
+      // Clicks and finger lifts reach the game's buttons the way the autoplayer's touches do.
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        pointer.down = true;
+      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        pointer.down = false;
+        uiInput.QueueClick(platform::Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      if (e.type == SDL_MOUSEMOTION)
+        pointer.position = platform::Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (e.type == SDL_FINGERUP)
+        uiInput.QueueClick(platform::Vec2(e.tfinger.x * static_cast<float>(window->Width()),
+                                          e.tfinger.y * static_cast<float>(window->Height())));
+    }
     if (keys.quit) break;
     if (keys.paused) {
       pacer.Reset();
@@ -138,14 +169,26 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     }
     const double dt = fixedFrames ? 1.0 / 60.0 : pacer.Begin(Seconds());
     const int w = window->PixelWidth(), h = window->PixelHeight();
-    engine.GetService<platform::UiInput>().SetScreenSize(platform::Vec2(window->Width(), window->Height()));
+    const platform::Vec2 screen(static_cast<float>(window->Width()), static_cast<float>(window->Height()));
+    // A minimised window keeps the last real size for layout.
+    if (screen.x >= 1 && screen.y >= 1) {
+      uiInput.SetScreenSize(screen);
+      if (auto* markers = platform::HudMarkerSystem::Instance()) markers->SetScreenSize(screen);
+    }
     engine.Step(dt);
     if (options.autoplay) autoplayer.Step();
     platform::GatherOptions gather;
     gather.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
     gather.alpha = engine.GetClock().PhysicsAlpha();
     gatherer.Gather(engine, gather, renderFrame);
-    renderer.Render(renderFrame, w, h);
+    // A screenshot run gathers every frame (drawing changes nothing in the
+    // game) but has the software rasteriser fill only the last few.
+    if (!screenshot || frame + 2 >= lastFrame) {
+      renderer.Render(renderFrame, w, h);
+      ui.BeginFrame();
+      ui.DrawCanvases(engine, screen, pointer);
+      ui.EndFrame();
+    }
     if (screenshot && frame >= lastFrame) {
       if (!platform::SaveScreenshot(options.screenshot, w, h, pixels, error)) {
         std::cerr << "zumbrel: " << error << "\n";

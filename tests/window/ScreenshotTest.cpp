@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "WindowRun.h"
 #include "support/Testing.h"
@@ -37,6 +38,103 @@ TEST_F(Screenshots, TheProvingGroundShowsSkyAboveGroundAndThePlayerNearTheCentre
   // The player stands in the middle of the view, in front of the grass.
   EXPECT_GT(p.DifferentFrom(ground, 0.45f, 0.5f, 0.55f, 0.68f), 0.15f);
   EXPECT_LT(p.DifferentFrom(ground, 0.25f, 0.65f, 0.35f, 0.75f), 0.05f) << "plain grass beside the player";
+}
+
+namespace {
+
+// Where the player's blue figure is: the mean of its pixels, in fractions of
+// the picture; y < 0 when none shows.
+struct Spot {
+  float x = -1, y = -1;
+  long pixels = 0;
+};
+Spot BlueFigure(const Picture& p) {
+  Spot s;
+  double sx = 0, sy = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Picture::Rgb c = p.At(x, y);
+      // The figure's blue is deeper than the sky's and the buttons'.
+      if (c.b > 100 && c.r * 100 < c.b * 35 && c.g * 100 < c.b * 48) {
+        sx += x, sy += y;
+        ++s.pixels;
+      }
+    }
+  if (s.pixels) {
+    s.x = static_cast<float>(sx / static_cast<double>(s.pixels)) / static_cast<float>(p.width);
+    s.y = static_cast<float>(sy / static_cast<double>(s.pixels)) / static_cast<float>(p.height);
+  }
+  return s;
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+}  // namespace
+
+TEST_F(Screenshots, AScriptedWalkMovesTheFigureUpTheScreenAwayFromTheCamera) {
+  const GameRun still = Screenshot("--scene 'Proving Ground' --seed 1 --frames 150", dir.Path());
+  WriteFile(dir.Path() + "/walk.json", R"([{"frames": 150, "axes": {"Vertical": 1}}])");
+  const GameRun walked =
+      Screenshot("--scene 'Proving Ground' --seed 1 --frames 150 --input '" + dir.Path() + "/walk.json'", dir.Path());
+  ASSERT_EQ(still.exitCode, 0) << still.output;
+  ASSERT_EQ(walked.exitCode, 0) << walked.output;
+  const Spot before = BlueFigure(still.picture), after = BlueFigure(walked.picture);
+  ASSERT_GT(before.pixels, 500);
+  ASSERT_GT(after.pixels, 100);
+  EXPECT_LT(after.y, before.y - 0.05f) << "the figure walked away, up the screen";
+  EXPECT_LT(after.pixels, before.pixels) << "and looks smaller";
+  EXPECT_NEAR(after.x, 0.5f, 0.05f) << "straight ahead";
+}
+
+TEST_F(Screenshots, GamePlayDrawsTheHudWithTheMissionBriefAndThenTheCompletePanel) {
+  {
+    std::ofstream(dir.Path() + "/prefs.json") << R"({"Activity": 1})";
+  }
+  const GameRun playing = Screenshot("--scene 'Game Play' --seed 1 --frames 150", dir.Path());
+  ASSERT_EQ(playing.exitCode, 0) << playing.output;
+  const Picture& p = playing.picture;
+  // The brief's words, white on the dark panel at the top.
+  const Picture::Rgb white{255, 255, 255};
+  const float lettering = 1.0f - p.DifferentFrom(white, 0.25f, 0.02f, 0.47f, 0.06f, 90);
+  EXPECT_GT(lettering, 0.08f) << "brief text drawn";
+  const float panelRight = 1.0f - p.DifferentFrom(white, 0.5f, 0.02f, 0.74f, 0.06f, 90);
+  EXPECT_LT(panelRight, 0.01f) << "no text at the panel's right";
+  // The Jump button at the bottom right: its label on a blue square.
+  const Picture::Rgb jump = p.Mean(0.87f, 0.77f, 0.94f, 0.9f);
+  EXPECT_GT(jump.b, jump.r + 60);
+  EXPECT_GT(BlueFigure(p).pixels, 500);
+  EXPECT_NEAR(BlueFigure(p).x, 0.5f, 0.06f) << "the player in the middle";
+
+  // The first mission completes on its own; its panel then covers the middle.
+  const GameRun done = Screenshot("--scene 'Game Play' --seed 1 --frames 600", dir.Path());
+  ASSERT_EQ(done.exitCode, 0) << done.output;
+  EXPECT_NE(done.output.find("Mission 1 Activity Completed"), std::string::npos) << done.output;
+  const Picture::Rgb panel = done.picture.Mean(0.3f, 0.6f, 0.4f, 0.72f);
+  EXPECT_LT(panel.r + panel.g + panel.b, 150) << "the dark complete panel";
+  const float title = 1.0f - done.picture.DifferentFrom(white, 0.39f, 0.25f, 0.61f, 0.3f, 90);
+  EXPECT_GT(title, 0.08f) << "\"Mission complete\" written on it";
+  const Picture::Rgb next = done.picture.Mean(0.42f, 0.62f, 0.46f, 0.7f);
+  EXPECT_GT(next.b, next.r + 60) << "the blue Next button below it";
+}
+
+TEST_F(Screenshots, AWindowResizedToOnePixelAndBackDrawsTheSameScene) {
+  const GameRun plain = Screenshot("--scene 'Proving Ground' --seed 1 --frames 40", dir.Path());
+  const GameRun tiny = Screenshot("--scene 'Proving Ground' --seed 1 --frames 20 --resize 10:1x1", dir.Path());
+  const GameRun back =
+      Screenshot("--scene 'Proving Ground' --seed 1 --frames 40 --resize 10:1x1 --resize 20:1280x720", dir.Path());
+  ASSERT_EQ(plain.exitCode, 0) << plain.output;
+  ASSERT_EQ(tiny.exitCode, 0) << tiny.output;
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(tiny.picture.width, 1);
+  EXPECT_EQ(tiny.picture.height, 1);
+  ASSERT_EQ(back.picture.width, 1280);
+  ASSERT_EQ(back.picture.height, 720);
+  // Same frames of the same run: the same picture, to rounding.
+  EXPECT_LT(back.picture.DifferentFrom(plain.picture.Mean(0, 0, 1, 0.1f), 0, 0, 1, 0.1f, 30), 0.01f);
+  const Spot a = BlueFigure(plain.picture), b = BlueFigure(back.picture);
+  EXPECT_NEAR(a.x, b.x, 0.002f);
+  EXPECT_NEAR(a.y, b.y, 0.002f);
+  EXPECT_EQ(a.pixels, b.pixels);
 }
 
 TEST(WindowFailures, WithoutADisplayTheGameSaysSoAndExitsWithTwo) {

@@ -1,0 +1,405 @@
+#include "platform/ui/draw/UiDrawer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+#include "platform/hud/HudMarker.h"
+#include "platform/hud/HudMarkerProjector.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/window/GlFunctions.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kAtlasSize = 40;  // glyphs are rasterised at this size and scaled
+
+ImU32 Color(Vec4 c, float alpha) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, Clamp01(c.w * alpha)));
+}
+
+ImVec2 V(Vec2 v) { return ImVec2(v.x, v.y); }
+
+}  // namespace
+
+bool UiDrawer::Init(SDL_Window* window, void* glContext, const std::string& contentDir, std::string& error) {
+  contentDir_ = contentDir;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the overlay keeps no layout file beside the game
+  io.LogFilename = nullptr;
+  const std::string dir = ZUMBREL_FONT_DIR;
+  auto load = [&](const char* file) -> ImFont* {
+    const std::string path = dir + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    return io.Fonts->AddFontFromFileTTF(path.c_str(), kAtlasSize);
+  };
+  regular_ = load("DejaVuSans.ttf");
+  if (!regular_) {
+    error = dir + "/DejaVuSans.ttf: cannot read the game's font (package fonts-dejavu-core)";
+    return false;
+  }
+  bold_ = load("DejaVuSans-Bold.ttf");
+  italic_ = load("DejaVuSans-Oblique.ttf");
+  boldItalic_ = load("DejaVuSans-BoldOblique.ttf");
+  if (!bold_) bold_ = regular_;
+  if (!italic_) italic_ = regular_;
+  if (!boldItalic_) boldItalic_ = bold_;
+  // The overlay's own windows use the regular face at a readable size.
+  io.FontDefault = regular_;
+  io.FontGlobalScale = 15.0f / kAtlasSize;
+  ImGui::StyleColorsDark();
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    error = "Dear ImGui cannot start on this OpenGL context";
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+UiDrawer::~UiDrawer() {
+  if (!ready_) return;
+  for (auto& [name, texture] : sprites_)
+    if (texture) gl::DeleteTextures(1, &texture);
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+bool UiDrawer::ProcessEvent(const SDL_Event& event) { return ready_ && ImGui_ImplSDL2_ProcessEvent(&event); }
+bool UiDrawer::WantsMouse() const { return ready_ && ImGui::GetIO().WantCaptureMouse; }
+bool UiDrawer::WantsKeyboard() const { return ready_ && ImGui::GetIO().WantCaptureKeyboard; }
+
+void UiDrawer::BeginFrame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+void UiDrawer::EndFrame() {
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  drawnElements_ = 0;
+  drawnCommands_ = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    drawnElements_ += data->CmdLists[i]->IdxBuffer.Size;
+    drawnCommands_ += data->CmdLists[i]->CmdBuffer.Size;
+  }
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+ImFont* UiDrawer::FontFor(bool bold, bool italic) const {
+  if (bold && italic) return boldItalic_;
+  if (bold) return bold_;
+  return italic ? italic_ : regular_;
+}
+
+unsigned UiDrawer::SpriteTexture(const std::string& name) {
+  if (name.empty()) return 0;
+  if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
+  unsigned texture = 0;
+  const std::string path = contentDir_ + "/sprites/" + name + ".png";
+  int w = 0, h = 0, channels = 0;
+  if (unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stbi_image_free(data);
+  } else {
+    LogWarning(path + ": no such sprite; the image is drawn in its colour", name);
+  }
+  sprites_.emplace(name, texture);
+  return texture;
+}
+
+// ---- Canvases ------------------------------------------------------------------
+
+void UiDrawer::DrawCanvases(Engine& engine, Vec2 screenSize, const PointerState& pointer) {
+  (void)engine;
+  if (screenSize.x < 1 || screenSize.y < 1) return;
+  pointer_ = pointer;
+  list_ = ImGui::GetBackgroundDrawList();
+  canvases_.clear();
+  FindAll<Canvas>(canvases_);
+  // Only the roots of UI trees; a canvas inside another is laid out by it.
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [](Canvas* c) {
+                                   if (!c->Enabled()) return true;
+                                   for (Transform* t = c->Node().Parent(); t; t = t->Parent())
+                                     if (t->Owner().GetComponent<Canvas>()) return true;
+                                   return false;
+                                 }),
+                  canvases_.end());
+  std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a < b;
+  });
+  for (Canvas* canvas : canvases_) DrawTree(canvas->Owner(), CanvasSpace(*canvas, screenSize), 0);
+  DrawMarkers(engine);
+}
+
+void UiDrawer::DrawTree(GameObject& object, const UiSpace& space, float depth) {
+  Selectable* widget = object.GetComponent<Selectable>();
+  const ScreenRect onScreen = space.OnScreen();
+  Vec4 tint(1);
+  if (widget) {
+    if (!widget->IsInteractable()) tint = Vec4(0.78f, 0.78f, 0.78f, 0.5f);
+    else if (onScreen.Contains(pointer_.position)) tint = pointer_.down ? Vec4(0.78f, 0.78f, 0.78f, 1) : Vec4(0.96f, 0.96f, 0.96f, 1);
+  }
+  bool drewGraphic = false;
+  for (const auto& c : object.Components()) {
+    if (auto* image = dynamic_cast<Image*>(c.get()); image && image->Enabled()) {
+      DrawImage(*image, space, tint);
+      drewGraphic = true;
+    } else if (auto* text = dynamic_cast<Text*>(c.get()); text && text->Enabled()) {
+      DrawLabel(*text, space);
+      drewGraphic = true;
+    }
+  }
+  // Widgets made of one object (no images of their own) get a plain look.
+  if (widget && !drewGraphic && widget->Enabled()) {
+    const float alpha = tint.w;
+    const ImVec2 a = V(onScreen.min), b = V(onScreen.Max());
+    if (auto* slider = dynamic_cast<Slider*>(widget)) {
+      list_->AddRectFilled(a, b, Color(Vec4(0.15f, 0.15f, 0.18f, 0.85f), alpha), onScreen.size.y * 0.5f);
+      const float t = slider->NormalizedValue();
+      ImVec2 fa = a, fb = b;
+      switch (slider->direction) {
+        case SliderDirection::LeftToRight: fb.x = a.x + (b.x - a.x) * t; break;
+        case SliderDirection::RightToLeft: fa.x = b.x - (b.x - a.x) * t; break;
+        case SliderDirection::TopToBottom: fb.y = a.y + (b.y - a.y) * t; break;
+        case SliderDirection::BottomToTop: fa.y = b.y - (b.y - a.y) * t; break;
+      }
+      if (t > 0) list_->AddRectFilled(fa, fb, Color(Vec4(0.35f, 0.75f, 0.35f, 1) * tint, alpha), onScreen.size.y * 0.5f);
+    } else if (auto* toggle = dynamic_cast<Toggle*>(widget)) {
+      const float s = std::min(onScreen.size.x, onScreen.size.y);
+      const ImVec2 box(a.x + s, a.y + s);
+      list_->AddRectFilled(a, box, Color(Vec4(0.95f, 0.95f, 0.95f, 1) * tint, alpha), s * 0.15f);
+      if (toggle->isOn)
+        list_->AddRectFilled(ImVec2(a.x + s * 0.22f, a.y + s * 0.22f), ImVec2(box.x - s * 0.22f, box.y - s * 0.22f),
+                             Color(Vec4(0.2f, 0.55f, 0.25f, 1), alpha), s * 0.1f);
+    } else if (auto* dropdown = dynamic_cast<Dropdown*>(widget)) {
+      const float size = onScreen.size.y * 0.55f;
+      list_->AddRectFilled(a, b, Color(Vec4(0.95f, 0.95f, 0.95f, 1) * tint, alpha), 4);
+      const std::string& caption = dropdown->CaptionText();
+      list_->AddText(regular_, size, ImVec2(a.x + size * 0.5f, a.y + (onScreen.size.y - size) * 0.5f),
+                     Color(Vec4(0.1f, 0.1f, 0.1f, 1), alpha), caption.data(), caption.data() + caption.size());
+      if (dropdown->IsExpanded()) {
+        float y = b.y;
+        for (const std::string& option : dropdown->options) {
+          list_->AddRectFilled(ImVec2(a.x, y), ImVec2(b.x, y + onScreen.size.y), Color(Vec4(1, 1, 1, 0.97f), alpha));
+          list_->AddText(regular_, size, ImVec2(a.x + size * 0.5f, y + (onScreen.size.y - size) * 0.5f),
+                         Color(Vec4(0.1f, 0.1f, 0.1f, 1), alpha), option.data(), option.data() + option.size());
+          y += onScreen.size.y;
+        }
+      }
+    }
+  }
+  const Transform& node = object.Node();
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+    GameObject& child = node.Children()[i]->Owner();
+    if (!child.ActiveInHierarchy()) continue;
+    DrawTree(child, ChildSpace(space, child), depth + 1);
+  }
+}
+
+void UiDrawer::DrawImage(Image& image, const UiSpace& space, Vec4 tint) {
+  const ScreenRect r = space.OnScreen();
+  if (r.size.x <= 0 || r.size.y <= 0) return;
+  const float alpha = image.DrawnAlpha() * tint.w;
+  if (alpha <= 0.002f) return;
+  const ImU32 col = Color(Vec4(Vec3(image.color) * Vec3(tint), 1), alpha);
+  const unsigned texture = SpriteTexture(image.sprite);
+  ImVec2 a = V(r.min), b = V(r.Max());
+  ImVec2 uvA(0, 0), uvB(1, 1);
+  if (image.type == ImageType::Filled) {
+    const float f = image.FillAmount();
+    if (f <= 0) return;
+    if (image.fillMethod == FillMethod::Horizontal) {
+      if (image.fillOrigin == 0) b.x = a.x + (b.x - a.x) * f, uvB.x = f;
+      else a.x = b.x - (b.x - a.x) * f, uvA.x = 1 - f;
+    } else if (image.fillMethod == FillMethod::Vertical) {
+      if (image.fillOrigin == 0) a.y = b.y - (b.y - a.y) * f, uvA.y = 1 - f;
+      else b.y = a.y + (b.y - a.y) * f, uvB.y = f;
+    } else {
+      // Radial: a pie from the centre, starting at the origin's side.
+      const float sweep = (image.fillMethod == FillMethod::Radial360 ? 2 : image.fillMethod == FillMethod::Radial180 ? 1 : 0.5f) *
+                          3.14159265f * f;
+      const float start = -3.14159265f * 0.5f + static_cast<float>(image.fillOrigin) * 3.14159265f * 0.5f + 3.14159265f;
+      const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+      const float radius = std::max(b.x - a.x, b.y - a.y) * 0.72f;
+      list_->PushClipRect(a, b, true);
+      list_->PathLineTo(c);
+      const float from = start, to = image.fillClockwise ? start + sweep : start - sweep;
+      list_->PathArcTo(c, radius, from, to, 48);
+      list_->PathFillConvex(col);
+      list_->PopClipRect();
+      return;
+    }
+  }
+  if (texture) list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), a, b, uvA, uvB, col);
+  else list_->AddRectFilled(a, b, col);
+}
+
+// ---- Text ----------------------------------------------------------------------
+
+void UiDrawer::DrawLabel(Text& text, const UiSpace& space) {
+  const ScreenRect r = space.OnScreen();
+  const float alpha = text.DrawnAlpha();
+  if (alpha <= 0.002f || text.text.empty() || r.size.x <= 0) return;
+  const float scale = space.scale.y;
+  const float baseSize = static_cast<float>(text.fontSize) * scale;
+  const bool baseBold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+  const bool baseItalic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+  pieces_.clear();
+  lines_.clear();
+  lines_.push_back({0, 0});
+
+  // Runs of one style: a rich text's spans, or the whole label.
+  const char* plain = nullptr;
+  std::size_t plainSize = 0;
+  static const RichSpan kWhole{};
+  const RichTextLayout* layout = nullptr;
+  if (auto* rich = dynamic_cast<RichText*>(&text)) {
+    layout = &rich->Layout();
+    plain = layout->plain.data();
+    plainSize = layout->plain.size();
+  } else {
+    plain = text.text.data();
+    plainSize = text.text.size();
+  }
+  const std::size_t spanCount = layout ? layout->spans.size() : 1;
+  float x = 0;
+  const float maxWidth = r.size.x;
+  for (std::size_t s = 0; s < spanCount; ++s) {
+    const RichSpan& span = layout ? layout->spans[s] : kWhole;
+    const std::uint32_t begin = layout ? span.begin : 0;
+    const std::uint32_t end = layout ? span.end : static_cast<std::uint32_t>(plainSize);
+    ImFont* font = FontFor(baseBold || span.bold, baseItalic || span.italic);
+    const float size = span.size > 0 ? span.size * scale : baseSize;
+    // DrawnAlpha already holds the label colour's own alpha.
+    const ImU32 color = Color(span.hasColor ? span.color : Vec4(Vec3(text.color), 1), alpha);
+    std::uint32_t at = begin;
+    while (at < end) {
+      if (plain[at] == '\n') {
+        lines_.push_back({0, 0});
+        x = 0;
+        ++at;
+        continue;
+      }
+      // A word and the spaces after it.
+      std::uint32_t stop = at;
+      while (stop < end && plain[stop] != ' ' && plain[stop] != '\n') ++stop;
+      while (stop < end && plain[stop] == ' ') ++stop;
+      float width = font->CalcTextSizeA(size, FLT_MAX, 0, plain + at, plain + stop).x;
+      if (text.wrap && x > 0 && x + width > maxWidth + 0.5f) {
+        lines_.push_back({0, 0});
+        x = 0;
+      }
+      pieces_.push_back({at, stop, font, size, color, x, width, static_cast<int>(lines_.size()) - 1, span.underline,
+                         span.strikethrough});
+      x += width;
+      Line& line = lines_.back();
+      // Trailing spaces do not count towards where a line's alignment puts it.
+      std::uint32_t visible = stop;
+      while (visible > at && plain[visible - 1] == ' ') --visible;
+      const float visibleWidth = visible == stop ? width : font->CalcTextSizeA(size, FLT_MAX, 0, plain + at, plain + visible).x;
+      line.width = std::max(line.width, x - width + visibleWidth);
+      line.height = std::max(line.height, size * 1.17f);
+      at = stop;
+    }
+    lines_.back().height = std::max(lines_.back().height, size * 1.17f);
+  }
+  float total = 0;
+  for (const Line& l : lines_) total += l.height;
+  const int align = static_cast<int>(text.alignment);
+  const int column = align % 3, row = align / 3;
+  float y = r.min.y + (row == 0 ? 0 : row == 1 ? (r.size.y - total) * 0.5f : r.size.y - total);
+  std::size_t p = 0;
+  for (int li = 0; li < static_cast<int>(lines_.size()); ++li) {
+    const Line& line = lines_[static_cast<std::size_t>(li)];
+    const float left = r.min.x + (column == 0 ? 0 : column == 1 ? (r.size.x - line.width) * 0.5f : r.size.x - line.width);
+    for (; p < pieces_.size() && pieces_[p].line == li; ++p) {
+      const Piece& piece = pieces_[p];
+      const float baseline = y + (line.height - piece.size * 1.17f);
+      list_->AddText(piece.font, piece.size, ImVec2(left + piece.x, baseline), piece.color, plain + piece.begin,
+                     plain + piece.end);
+      if (piece.underline)
+        list_->AddLine(ImVec2(left + piece.x, baseline + piece.size * 1.05f),
+                       ImVec2(left + piece.x + piece.width, baseline + piece.size * 1.05f), piece.color,
+                       std::max(1.0f, piece.size * 0.06f));
+      if (piece.strike)
+        list_->AddLine(ImVec2(left + piece.x, baseline + piece.size * 0.6f),
+                       ImVec2(left + piece.x + piece.width, baseline + piece.size * 0.6f), piece.color,
+                       std::max(1.0f, piece.size * 0.06f));
+    }
+    y += line.height;
+  }
+}
+
+// ---- HUD markers -----------------------------------------------------------------
+
+void UiDrawer::DrawMarkers(Engine& engine) {
+  HudMarkerProjector* projector = HudMarkerProjector::Find(engine);
+  if (!projector) return;
+  for (HudMarker* marker : projector->Markers()) {
+    if (!marker || !marker->Enabled()) continue;
+    const HudMarkerView& view = marker->View();
+    if (!view.visible) continue;
+    const ImVec2 at = V(view.screenPosition);
+    const ImU32 fill = Color(Vec4(1, 0.82f, 0.2f, 1), 1), outline = Color(Vec4(0.1f, 0.1f, 0.1f, 0.8f), 1);
+    const unsigned icon = SpriteTexture(marker->icon);
+    if (view.onScreen) {
+      if (icon)
+        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon)), ImVec2(at.x - 16, at.y - 16),
+                        ImVec2(at.x + 16, at.y + 16));
+      else {
+        list_->AddCircleFilled(at, 11, fill, 24);
+        list_->AddCircle(at, 11, outline, 24, 2);
+      }
+    } else {
+      // An arrow at the screen's edge, pointing the way to the target.
+      const float a = glm::radians(view.angle);
+      const ImVec2 dir(std::sin(a), -std::cos(a)), side(-dir.y, dir.x);
+      const ImVec2 tip(at.x + dir.x * 14, at.y + dir.y * 14);
+      const ImVec2 l(at.x - dir.x * 8 + side.x * 11, at.y - dir.y * 8 + side.y * 11);
+      const ImVec2 rr(at.x - dir.x * 8 - side.x * 11, at.y - dir.y * 8 - side.y * 11);
+      list_->AddTriangleFilled(tip, l, rr, fill);
+      list_->AddTriangle(tip, l, rr, outline, 2);
+    }
+    const std::string_view distance = marker->DistanceText();
+    if (!distance.empty()) {
+      const float size = 18;
+      const ImVec2 extent = regular_->CalcTextSizeA(size, FLT_MAX, 0, distance.data(), distance.data() + distance.size());
+      const ImVec2 pos(at.x - extent.x * 0.5f, at.y + 16);
+      list_->AddText(bold_, size, ImVec2(pos.x + 1, pos.y + 1), outline, distance.data(), distance.data() + distance.size());
+      list_->AddText(bold_, size, pos, fill, distance.data(), distance.data() + distance.size());
+    }
+  }
+}
+
+}  // namespace platform
