@@ -13,7 +13,7 @@ bool Same(Vec3 a, Vec3 b, Quat qa, Quat qb) {
 }
 }  // namespace
 
-RenderInterpolation::RenderInterpolation(Engine& engine) : engine_(engine) {}
+RenderInterpolation::RenderInterpolation(Engine&) {}
 
 void RenderInterpolation::Track(const Transform& node) {
   const ObjectId id = node.Id();

@@ -46,7 +46,6 @@ class RenderInterpolation final : public Service {
     Vec3 prevPosition{0}, position{0};
     Quat prevRotation{1, 0, 0, 0}, rotation{1, 0, 0, 0};
   };
-  Engine& engine_;
   std::vector<Entry> entries_;           // by object slot index
   std::vector<std::uint32_t> tracked_;   // slot indices of live entries
   bool steppedThisFrame_ = false;
