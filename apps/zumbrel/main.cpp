@@ -17,7 +17,7 @@
 #include "game_types.h"
 #include "platform/camera/CameraAxis.h"
 #include "platform/input/Input.h"
-#include "ui/Autoplay.h"
+#include "Autoplay.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -100,7 +100,7 @@ int RunHeadless(const app::Options& options, const platform::Registry& registry,
   long long frames = 60 * 10;
   if (options.frames) frames = *options.frames;
   else if (options.seconds) frames = static_cast<long long>(std::llround(*options.seconds / kDt));
-  ui::Autoplayer autoplayer;
+  app::Autoplayer autoplayer;
   for (long long i = 0; i < frames; ++i) {
     engine.Step(kDt);
     if (options.autoplay) autoplayer.Step();

@@ -137,7 +137,7 @@ TEST(GameManagerHub, RegistrantsCreatedBeforeTheHubAreTickedAndStarted) {
   auto* hub = t.Object("Hub").GetComponent<GameManager>();
   EXPECT_EQ(GameManager::Instance(), hub);
   t.Frames(3);
-  EXPECT_EQ(t.Object("Ticker").GetComponent<core::DemoTicker>()->Ticks, 3);
+  EXPECT_EQ(t.Object("Ticker").GetComponent<testing_support::DemoTicker>()->Ticks, 3);
   EXPECT_EQ(t.log().Count("M Init"), 1u);
 }
 

@@ -13,7 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/Testing.h"
-#include "ui/Autoplay.h"
+#include "Autoplay.h"
 
 using namespace platform;
 using testing_support::EngineOptions;
@@ -34,7 +34,7 @@ TEST(GamePlayRoad, TwoMissionsAndOneReloadThroughTheLoadingScreen) {
   TestEngine t;
   data::Activity.Set(1);
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
-  ui::Autoplayer player;
+  app::Autoplayer player;
   bool sawSecondEnvironment = false;
   bool sawFirstMarker = false;
   for (int frame = 0; frame < 60 * 16 && t.log().Count("Mission 2 Activity Completed") == 0; ++frame) {

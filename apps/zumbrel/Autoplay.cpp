@@ -1,4 +1,4 @@
-#include "ui/Autoplay.h"
+#include "Autoplay.h"
 
 #include <string_view>
 
@@ -9,7 +9,7 @@
 #include "platform/ui/UiInput.h"
 #include "ui/UIManager.h"
 
-namespace ui {
+namespace app {
 
 namespace {
 platform::Button* FindButton(platform::GameObject& panel, std::string_view wanted) {
@@ -22,7 +22,7 @@ platform::Button* FindButton(platform::GameObject& panel, std::string_view wante
 }  // namespace
 
 void Autoplayer::Step() {
-  UIManager* manager = UIManager::Instance().Get();
+  ui::UIManager* manager = ui::UIManager::Instance().Get();
   platform::GameObject* open = nullptr;
   std::string_view wanted;
   if (manager) {
@@ -55,4 +55,4 @@ void Autoplayer::Step() {
   platform::Engine::Current().GetService<platform::UiInput>().Touch(button->Owner());
 }
 
-}  // namespace ui
+}  // namespace app

@@ -5,7 +5,7 @@
 
 #include "platform/object/Object.h"
 
-namespace ui {
+namespace app {
 
 class Autoplayer {
  public:
@@ -20,4 +20,4 @@ class Autoplayer {
   int presses_ = 0;
 };
 
-}  // namespace ui
+}  // namespace app
