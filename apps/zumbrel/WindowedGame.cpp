@@ -23,7 +23,7 @@
 #include "platform/window/GlFunctions.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/Window.h"
-#include "ui/Autoplay.h"
+#include "Autoplay.h"
 
 namespace app {
 
@@ -129,7 +129,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   // the picture is the same every time.
   const bool fixedFrames = screenshot || !options.inputScript.empty();
   const long long lastFrame = screenshot ? options.frames.value_or(30) : options.frames.value_or(-1);
-  ui::Autoplayer autoplayer;
+  app::Autoplayer autoplayer;
   platform::FramePacer pacer;
   platform::PointerState pointer;
   WindowKeys keys;

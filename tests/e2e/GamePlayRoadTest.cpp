@@ -69,7 +69,7 @@ TEST(GamePlayRoad, AFreshInstallationUnlocksOneMissionPerCompletionAndKeepsTheSa
   EXPECT_EQ(data::Activity.Get(), 0);
   EXPECT_EQ(data::UnlockLevel.Get(), 0);
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
-  ui::Autoplayer player;
+  app::Autoplayer player;
   struct Seen {
     int activity = -1, unlockLevel = -1;
   } atCompletion[3];
