@@ -66,10 +66,22 @@ TEST(Prefs, PersistAcrossARestartAndWriteOnlyWhenChanged) {
 }
 
 TEST(Prefs, UnreadableFileIsKeptAsideAndNeverOverwritten) {
-  const std::vector<std::string> bad = {"not json at all", "[1,2,3]", R"({"Activity": "three"})",
-                                        R"({"Activity": 99999999999})", R"({"Activity": 18446744073709551615})",
-                                        std::string("\xff\xfe\x00", 3)};
-  for (const auto& bytes : bad) {
+  struct Bad {
+    std::string bytes;
+    std::string reason;  // part of the logged warning
+  };
+  const std::vector<Bad> bad = {
+      {"not json at all", "parse error"},
+      {"[1,2,3]", "does not hold a JSON object"},
+      {R"({"Activity": "three"})", "key \"Activity\" does not hold an integer"},
+      {R"({"Activity": 99999999999})", "key \"Activity\" holds a value outside 32 bits"},
+      // Past 2^63 a 64-bit read would wrap to a negative number; past a double the parser refuses.
+      {R"({"Activity": 18446744073709551615})", "key \"Activity\" holds a value outside 32 bits"},
+      {R"({"Activity": 9223372036854775808})", "key \"Activity\" holds a value outside 32 bits"},
+      {R"({"Activity": 1e400})", "number overflow"},
+      {std::string("\xff\xfe\x00", 3), "parse error"},
+  };
+  for (const auto& [bytes, reason] : bad) {
     TempDir dir;
     {
       std::ofstream out(dir.Path() + "/prefs.json", std::ios::binary);
@@ -82,8 +94,9 @@ TEST(Prefs, UnreadableFileIsKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(ReadAll(aside), bytes);
     bool logged = false;
     for (const auto& e : t.log().Entries())
-      logged |= e.level == LogLevel::Warning && e.text.find("kept as") != std::string::npos;
-    EXPECT_TRUE(logged);
+      logged |= e.level == LogLevel::Warning && e.text.find("kept as") != std::string::npos &&
+                e.text.find(reason) != std::string::npos;
+    EXPECT_TRUE(logged) << bytes;
     prefs::SetInt("Activity", 1);
     t.Frames(1);
     EXPECT_EQ(ReadAll(aside), bytes);

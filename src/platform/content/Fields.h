@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -104,13 +105,24 @@ struct Codec<T> {
   }
 };
 
+// A number that fits T: a float field refuses 1e39 as it refuses "soon",
+// rather than reading infinity.
+template <class T>
+  requires std::is_floating_point_v<T>
+T ReadNumber(const Json& j, LoadContext& ctx, const std::string& ptr) {
+  if (!j.is_number()) ctx.Fail(ptr, "expected a number, found " + JsonTypeName(j));
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+      ctx.Fail(ptr, "number " + j.dump() + " out of range");
+  }
+  return j.get<T>();
+}
+
 template <class T>
   requires std::is_floating_point_v<T>
 struct Codec<T> {
-  static void Read(T& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
-    if (!j.is_number()) ctx.Fail(ptr, "expected a number, found " + JsonTypeName(j));
-    out = j.get<T>();
-  }
+  static void Read(T& out, const Json& j, LoadContext& ctx, const std::string& ptr) { out = ReadNumber<T>(j, ctx, ptr); }
 };
 
 template <>
@@ -125,10 +137,7 @@ template <int N>
 void ReadFloats(float* out, const Json& j, LoadContext& ctx, const std::string& ptr) {
   if (!j.is_array() || j.size() != N)
     ctx.Fail(ptr, "expected an array of " + std::to_string(N) + " numbers, found " + JsonTypeName(j));
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) ctx.Fail(ptr + "/" + std::to_string(i), "expected a number, found " + JsonTypeName(j[i]));
-    out[i] = j[i].get<float>();
-  }
+  for (int i = 0; i < N; ++i) out[i] = ReadNumber<float>(j[i], ctx, ptr + "/" + std::to_string(i));
 }
 
 template <>
@@ -164,20 +173,27 @@ template <class T>
 struct Codec<T> {
   static void Read(T& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
     const auto* info = ctx.GetRegistry().FindEnum(typeid(T));
-    if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int>());
-      return;
-    }
-    if (!j.is_string() || !info) ctx.Fail(ptr, "expected a name or a number, found " + JsonTypeName(j));
-    const auto name = j.get<std::string>();
+    if (!info) ctx.Fail(ptr, "no names are registered for this field's values");
     std::vector<std::string> names;
-    for (const auto& [n, v] : info->values) {
+    for (const auto& [n, v] : info->values) names.push_back(n);
+    if (j.is_number_integer()) {
+      // Only values of the type are taken, compared whole (a 64-bit number never wraps onto one).
+      const bool isUnsigned = j.is_number_unsigned();
+      for (const auto& [n, v] : info->values)
+        if (isUnsigned ? v >= 0 && static_cast<std::uint64_t>(v) == j.get<std::uint64_t>()
+                       : static_cast<std::int64_t>(v) == j.get<std::int64_t>()) {
+          out = static_cast<T>(v);
+          return;
+        }
+      ctx.Fail(ptr, "no " + info->name + " has the number " + j.dump() + "; names: " + JoinNames(names));
+    }
+    if (!j.is_string()) ctx.Fail(ptr, "expected a name or a number, found " + JsonTypeName(j));
+    const auto name = j.get<std::string>();
+    for (const auto& [n, v] : info->values)
       if (n == name) {
         out = static_cast<T>(v);
         return;
       }
-      names.push_back(n);
-    }
     ctx.Fail(ptr, "unknown " + info->name + " \"" + name + "\"" + NearestSuffix(name, names));
   }
 };
@@ -319,6 +335,13 @@ template <class A>
 using ArgOf = std::conditional_t<std::is_same_v<std::remove_cvref_t<A>, std::string_view>, std::string,
                                  std::remove_cvref_t<A>>;
 
+struct NumberRange {
+  double min;
+  double max;
+};
+// "from 0.01 to 100"
+std::string RangeText(NumberRange range);
+
 template <class T>
 class TypeBuilder {
  public:
@@ -331,6 +354,23 @@ class TypeBuilder {
                                                       const std::string& ptr) {
                               T* self = static_cast<T*>(base);
                               ReadValue(static_cast<C*>(self)->*member, j, ctx, ptr);
+                            }});
+    return *this;
+  }
+
+  // A number field whose value must lie in [range.min, range.max]: values that
+  // later become counts or cell numbers are bounded where the designer wrote them.
+  template <class C, class V>
+    requires std::is_arithmetic_v<V>
+  TypeBuilder& Field(std::string name, V C::*member, NumberRange range) {
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+    info_.fields.push_back({std::move(name), [member, range](void* base, const Json& j, LoadContext& ctx,
+                                                             const std::string& ptr) {
+                              V v{};
+                              ReadValue(v, j, ctx, ptr);
+                              if (!(static_cast<double>(v) >= range.min && static_cast<double>(v) <= range.max))
+                                ctx.Fail(ptr, "expected a value " + RangeText(range) + ", found " + j.dump());
+                              static_cast<C*>(static_cast<T*>(base))->*member = v;
                             }});
     return *this;
   }

@@ -1,6 +1,7 @@
 #include "platform/content/Registry.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,20 @@ std::string NearestSuffix(std::string_view name, const std::vector<std::string>&
     s += near[i];
   }
   return s;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  constexpr std::size_t kShown = 12;
+  std::string s;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) s += (i ? ", " : "") + names[i];
+  if (names.size() > kShown) s += ", …";
+  return s;
+}
+
+std::string RangeText(NumberRange range) {
+  char text[64];
+  std::snprintf(text, sizeof text, "from %g to %g", range.min, range.max);
+  return text;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n, const TypeInfo** owner) const {

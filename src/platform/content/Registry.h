@@ -76,6 +76,8 @@ std::vector<std::string> NearestNames(std::string_view name, const std::vector<s
                                       std::size_t count = 3);
 // "; nearest: A, B, C" or "" when there are none.
 std::string NearestSuffix(std::string_view name, const std::vector<std::string>& candidates);
+// "a, b, c": at most the first twelve names, then "…".
+std::string JoinNames(const std::vector<std::string>& names);
 
 template <class T>
 class TypeBuilder;

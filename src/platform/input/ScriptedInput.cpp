@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -78,7 +81,8 @@ bool ScriptedInput::QueueScript(std::string_view json, std::string& error) {
     Frame f;
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "frames") {
-        if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > 1'000'000'000) {
+        if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > 1'000'000'000) ||
+            it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > 1'000'000'000) {
           error = where + "\"frames\" must be a whole number of at least 1";
           return false;
         }
@@ -91,6 +95,11 @@ bool ScriptedInput::QueueScript(std::string_view json, std::string& error) {
         for (auto a = it->begin(); a != it->end(); ++a) {
           if (!a->is_number()) {
             error = where + "axis \"" + a.key() + "\" must be a number";
+            return false;
+          }
+          // 1e39 would read as infinity.
+          if (!(std::abs(a->get<double>()) <= std::numeric_limits<float>::max())) {
+            error = where + "axis \"" + a.key() + "\" holds a number out of range";
             return false;
           }
           f.axes.emplace_back(a.key(), a->get<float>());

@@ -99,7 +99,7 @@ struct RecastBuild {
   }
 };
 
-bool Positive(float v) { return std::isfinite(v) && v > 0; }
+bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -114,9 +114,13 @@ bool NavMesh::Build(std::span<const Vec3> vertices, std::span<const int> indices
   };
 
   const NavMeshBuildSettings& s = settings;
-  if (!Positive(s.cellSize) || !Positive(s.cellHeight) || !Positive(s.agentHeight) || !(s.agentRadius >= 0) ||
-      !(s.agentMaxClimb >= 0) || !(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90))
-    return fail("the agent and cell settings must be positive (slope 0 to 90 degrees)");
+  if (!Within(s.cellSize, kNavMinCell, kNavMaxCell) || !Within(s.cellHeight, kNavMinCell, kNavMaxCell))
+    return fail("the cell size and height must be from 0.01 to 10");
+  if (!Within(s.agentHeight, kNavMinCell, kNavMaxAgent) || !Within(s.agentRadius, 0, kNavMaxAgent) ||
+      !Within(s.agentMaxClimb, 0, kNavMaxAgent) || !Within(s.minRegionArea, 0, kNavMaxRegionArea) ||
+      !Within(s.agentMaxSlope, 0, 90))
+    return fail("the agent height must be from 0.01 to 100, its radius and climb from 0 to 100, its slope from 0 to "
+                "90 degrees, and the smallest region from 0 to 10000");
   if (indices.empty() || indices.size() % 3 != 0) return fail("there is no geometry to build from");
   const int vertexCount = static_cast<int>(vertices.size());
   const int triangleCount = static_cast<int>(indices.size() / 3);
@@ -136,7 +140,7 @@ bool NavMesh::Build(std::span<const Vec3> vertices, std::span<const int> indices
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = static_cast<int>(std::max(0.0f, s.minRegionArea) / (cfg.cs * cfg.cs));
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.detailSampleDist = cfg.cs * 6.0f;

@@ -26,6 +26,13 @@ struct NavMeshBuildSettings {
   float minRegionArea = 2.0f;   // walkable islands smaller than this (square units) are dropped
 };
 
+// The bounds Build accepts, so every voxel count it derives fits its integers;
+// content fields are checked against the same bounds when a scene loads.
+inline constexpr float kNavMinCell = 0.01f;          // cellSize, cellHeight, agentHeight at least
+inline constexpr float kNavMaxCell = 10.0f;          // cellSize, cellHeight at most
+inline constexpr float kNavMaxAgent = 100.0f;        // agentRadius, agentHeight, agentMaxClimb at most
+inline constexpr float kNavMaxRegionArea = 10000.0f;  // minRegionArea at most
+
 enum class NavPathStatus { Complete, Partial, Invalid };
 
 // A path query's result: the corner points from the start to the end (both

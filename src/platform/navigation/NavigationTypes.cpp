@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationTypes.h"
 
 #include "platform/content/Registry.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationMeshSettings.h"
 #include "platform/navigation/NavigationStatic.h"
@@ -13,13 +14,13 @@ void RegisterNavigationTypes(Registry& registry) {
       .Field("boxes", &NavigationStatic::boxes)
       .Field("walkable", &NavigationStatic::walkable);
   registry.Component<NavigationMeshSettings>("NavigationMeshSettings")
-      .Field("agentRadius", &NavigationMeshSettings::agentRadius)
-      .Field("agentHeight", &NavigationMeshSettings::agentHeight)
-      .Field("agentMaxClimb", &NavigationMeshSettings::agentMaxClimb)
-      .Field("agentMaxSlope", &NavigationMeshSettings::agentMaxSlope)
-      .Field("cellSize", &NavigationMeshSettings::cellSize)
-      .Field("cellHeight", &NavigationMeshSettings::cellHeight)
-      .Field("minRegionArea", &NavigationMeshSettings::minRegionArea);
+      .Field("agentRadius", &NavigationMeshSettings::agentRadius, {0, kNavMaxAgent})
+      .Field("agentHeight", &NavigationMeshSettings::agentHeight, {kNavMinCell, kNavMaxAgent})
+      .Field("agentMaxClimb", &NavigationMeshSettings::agentMaxClimb, {0, kNavMaxAgent})
+      .Field("agentMaxSlope", &NavigationMeshSettings::agentMaxSlope, {0, 90})
+      .Field("cellSize", &NavigationMeshSettings::cellSize, {kNavMinCell, kNavMaxCell})
+      .Field("cellHeight", &NavigationMeshSettings::cellHeight, {kNavMinCell, kNavMaxCell})
+      .Field("minRegionArea", &NavigationMeshSettings::minRegionArea, {0, kNavMaxRegionArea});
   registry.Component<NavMeshAgent>("NavMeshAgent")
       .Field("speed", &NavMeshAgent::speed)
       .Field("acceleration", &NavMeshAgent::acceleration)

@@ -92,7 +92,8 @@ void ParticleSystem::Simulate(float dt) {
   }
   if (!playing_) return;
   if (IsEmitting()) {
-    pending_ += std::max(rateOverTime, 0.0f) * dt;
+    // Never more due than a pool holds, so the count converts whatever the rate and step.
+    pending_ = std::min(pending_ + Clamp(rateOverTime, 0.0f, kMostRate) * dt, static_cast<float>(kMostParticles));
     const int due = static_cast<int>(pending_);
     pending_ -= static_cast<float>(due);
     Emit(due);

@@ -45,6 +45,7 @@ struct EmitParams {
 class ParticleSystem final : public Behaviour {
  public:
   static constexpr int kMostParticles = 100000;
+  static constexpr float kMostRate = 1.0e6f;  // particles per second
 
   float duration = 5;  // seconds of one emission cycle
   bool looping = true;
@@ -57,7 +58,7 @@ class ParticleSystem final : public Behaviour {
   float gravityModifier = 0;  // times world gravity
   int maxParticles = 1000;    // pool size, at most kMostParticles
   SimulationSpace simulationSpace = SimulationSpace::Local;
-  float rateOverTime = 10;  // particles per second while emitting
+  float rateOverTime = 10;  // particles per second while emitting, at most kMostRate
   // Emission shape: a cone along the node's forward axis, from a disc of
   // shapeRadius, spreading up to shapeAngle degrees off the axis.
   float shapeAngle = 25;

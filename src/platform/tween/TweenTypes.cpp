@@ -16,16 +16,14 @@ struct Codec<TweenValue> {
   static void Read(TweenValue& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
     out = {};
     if (j.is_number()) {
-      out.v.x = j.get<float>();
+      out.v.x = ReadNumber<float>(j, ctx, ptr);
       out.count = 1;
       return;
     }
     if (!j.is_array() || j.empty() || j.size() > 4)
       ctx.Fail(ptr, "expected a number or an array of 1 to 4 numbers, found " + JsonTypeName(j));
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) ctx.Fail(ptr + "/" + std::to_string(i), "expected a number, found " + JsonTypeName(j[i]));
-      out.v[static_cast<int>(i)] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+      out.v[static_cast<int>(i)] = ReadNumber<float>(j[i], ctx, ptr + "/" + std::to_string(i));
     out.count = static_cast<int>(j.size());
   }
 };

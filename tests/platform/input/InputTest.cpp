@@ -194,6 +194,10 @@ TEST_F(InputTest, AMalformedJsonScriptIsRefusedWholeWithAClearMessage) {
       {"[{\"buttons\": \"Jump\"}]", "input script: step 0: \"buttons\" must be an array of names"},
       {"[{\"buttons\": [3]}]", "input script: step 0: \"buttons\" must be an array of names"},
       {"[{\"frame\": 3}]", "input script: step 0: unknown key \"frame\"; expected frames, axes or buttons"},
+      // Numbers past what the reader's types hold.
+      {"[{\"frames\": 1e400}]", "input script: not valid JSON"},
+      {"[{\"frames\": 18446744073709551615}]", "input script: step 0: \"frames\" must be a whole number of at least 1"},
+      {"[{\"axes\": {\"Vertical\": 1e39}}]", "input script: step 0: axis \"Vertical\" holds a number out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
