@@ -119,11 +119,23 @@ void RoutineScheduler::Finish(std::size_t i) {
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
   if (owner.routines_ == 0) return;
-  for (std::size_t i = 0; i < entries_.size() && owner.routines_ > 0; ++i)
+  // From the end, dropping the holes left there: a scene torn down last object
+  // first then stops each owner's routines in constant time.
+  for (std::size_t i = entries_.size(); i-- > 0 && owner.routines_ > 0;)
     if (entries_[i].owner == &owner) Finish(i);
+  if (running_.empty() && !inRun_)
+    while (!entries_.empty() && !entries_.back().handle) {
+      entries_.pop_back();
+      --holes_;
+    }
 }
 
 void RoutineScheduler::Run(double now, std::uint64_t frame) {
+  inRun_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inRun_};
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entry e = entries_[i];

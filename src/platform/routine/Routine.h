@@ -135,6 +135,7 @@ class RoutineScheduler {
     bool stopped;  // stopped from inside its own step (or a nested one)
   };
   std::vector<Running> running_;  // routines being resumed now, innermost last
+  bool inRun_ = false;            // Run walks entries_ by index: no entry may move
 };
 
 }  // namespace platform
