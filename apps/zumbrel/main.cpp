@@ -64,10 +64,12 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
   for (const auto& path : scenes) {
     ++files;
     std::string error;
-    if (!engine.Scenes().CheckFile(path.string(), error)) {
+    std::vector<std::string> warnings;
+    if (!engine.Scenes().CheckFile(path.string(), error, &warnings)) {
       std::cerr << error << "\n";
       ++errors;
     }
+    for (const auto& w : warnings) std::cerr << "warning: " << w << "\n";
   }
   platform::logsink::SetStderr(true);
   std::cout << files << " content files checked, " << errors << " with errors\n";

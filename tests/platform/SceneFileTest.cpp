@@ -2,14 +2,19 @@
 // good file becomes live.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/content/Registry.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/register_types.h"
 #include "support/DemoTypes.h"
 #include "support/Testing.h"
 
 using namespace platform;
+using testing_support::EngineOptions;
+using testing_support::TempDir;
 using testing_support::TestEngine;
 
 namespace {
@@ -140,6 +145,90 @@ TEST(SceneFile, KeptObjectsSurviveSingleLoads) {
   EXPECT_TRUE(keep);
   EXPECT_FALSE(other);
   EXPECT_EQ(FindObject("Keeper"), &keeper);
+}
+
+TEST(SceneFile, SiblingsOfOneNameLoadWithAWarningNamingBothWhenNothingRefersToThem) {
+  TestEngine t;
+  t.Load(R"({ "scene": "S", "objects": [ { "name": "Coin" }, { "name": "Row", "children": [
+    { "name": "Coin" }, { "name": "Gem" }, { "name": "Coin" }, { "name": "Coin" } ] }, { "name": "Coin" } ] })");
+  std::vector<std::string> warnings;
+  for (const auto& e : t.log().Entries())
+    if (e.level == LogLevel::Warning) warnings.push_back(e.text);
+  // One warning a name and list, naming the first sibling of that name.
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "test scene: /objects/1/children/2/name: \"Coin\" is also the name of /objects/1/children/0; "
+                          "a reference to either would be refused",
+                          "test scene: /objects/2/name: \"Coin\" is also the name of /objects/0; "
+                          "a reference to either would be refused"}));
+  // A reference through a unique name beside them still resolves.
+  t.Load(R"({ "scene": "S", "objects": [ { "name": "Row", "children": [ { "name": "Coin" }, { "name": "Coin" } ] },
+    { "name": "Row2", "children": [ { "name": "Coin" } ] },
+    { "name": "Clock", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
+      { "target": "@/Row2/Coin", "call": "SetActive", "arg": false } ] } } ] } ] })");
+  EXPECT_EQ(LoadError(t, R"({ "scene": "S", "objects": [ { "name": "Row", "children": [ { "name": "Coin" }, { "name": "Coin" } ] },
+    { "name": "Clock", "components": [ { "type": "DemoTimer", "fields": { "OnTick": [
+      { "target": "@/Row/Coin", "call": "SetActive", "arg": false } ] } } ] } ] })"),
+            "bad.json: /objects/1/components/0/fields/OnTick/0/target: 2 objects are named \"Coin\" under \"Row\"; "
+            "a reference must name one: rename the others");
+}
+
+// Loads a scene additively once live: at once when created, or queued at its first frame.
+class AdditiveLoader : public Behaviour {
+ public:
+  std::string scene;
+  bool immediate = false;
+  void OnCreated() override {
+    if (immediate) Engine::Current().Scenes().LoadNow(scene, LoadMode::Additive);
+  }
+  void OnFirstFrame() override {
+    if (!immediate) Engine::Current().Scenes().LoadAsync(scene, LoadMode::Additive);
+  }
+};
+
+TEST(SceneFile, AnAdditiveLoadOfALoadedSceneIsRefusedSoScenesThatLoadThemselvesEnd) {
+  Registry registry;
+  register_types(registry);
+  registry.Component<AdditiveLoader>("AdditiveLoader")
+      .Field("scene", &AdditiveLoader::scene)
+      .Field("immediate", &AdditiveLoader::immediate);
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/scenes");
+  auto write = [&](const std::string& name, const std::string& loads, bool immediate) {
+    std::ofstream(dir.Path() + "/scenes/" + name + ".json")
+        << R"({ "scene": ")" + name + R"(", "objects": [ { "name": "Loader", "components": [
+             { "type": "AdditiveLoader", "fields": { "scene": ")" + loads + R"(", "immediate": )" +
+               (immediate ? "true" : "false") + " } } ] } ] }";
+  };
+  write("Loop", "Loop", false);  // a scene that loads itself
+  write("Ping", "Pong", true);   // two scenes that load each other
+  write("Pong", "Ping", true);
+  LogCapture log;
+  EngineConfig config;
+  config.registry = &registry;
+  config.contentDir = dir.Path();
+  Engine engine(config);
+  auto& scenes = engine.Scenes();
+  const auto refused = [&](const std::string& name) {
+    return log.Count("Scene load refused: \"" + name + "\" is already loaded; an additive load adds a scene that is not",
+                     LogLevel::Error);
+  };
+
+  ASSERT_NE(scenes.LoadNow("Loop"), nullptr);
+  for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60);
+  EXPECT_EQ(scenes.Loaded().size(), 1u);
+  EXPECT_EQ(refused("Loop"), 1u);
+
+  ASSERT_NE(scenes.LoadNow("Ping"), nullptr);
+  ASSERT_EQ(scenes.Loaded().size(), 2u);
+  EXPECT_EQ(scenes.Loaded()[1]->Name(), "Pong");
+  EXPECT_EQ(refused("Ping"), 1u);
+
+  // A queued additive load counts as loaded.
+  auto first = scenes.LoadAsync("Loop", LoadMode::Additive);
+  auto second = scenes.LoadAsync("Loop", LoadMode::Additive);
+  EXPECT_FALSE(first->failed);
+  EXPECT_TRUE(second->failed);
+  EXPECT_EQ(second->error, "\"Loop\" is already being loaded; an additive load adds a scene that is not");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/content/Registry.h"
+#include "platform/content/ContentFile.h"
 #include "platform/content/SceneLoader.h"
 
 namespace platform {
@@ -508,14 +509,11 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(std::string_vie
   ControllerContext ctx(registry, file);
   try {
     Json doc;
-    try {
-      doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-      throw ContentError(file + ": not valid JSON: " + e.what());
-    }
+    if (!ParseJson(jsonText, doc, error)) throw ContentError(file + ": " + error);
     Parser(ctx, StateBehaviourTypes(registry), *controller).Controller(doc);
-  } catch (const ContentError& e) {
-    error = e.what();
+  } catch (const std::exception& e) {
+    // A content error, or a value the JSON library refused to convert.
+    error = dynamic_cast<const ContentError*>(&e) ? e.what() : file + ": " + e.what();
     return nullptr;
   }
   return controller;
@@ -524,8 +522,8 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(std::string_vie
 std::shared_ptr<const AnimatorController> LoadAnimatorControllerFile(const std::string& path, const Registry& registry,
                                                                      std::string& error) {
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot read the file";
+  if (!ReadContentFile(path, text, error)) {
+    error = path + ": " + error;
     return nullptr;
   }
   return ReadAnimatorController(text, path, registry, error);

@@ -1,21 +1,15 @@
 #include "platform/content/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
+
+#include "platform/content/ContentFile.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
 
 namespace platform {
-
-bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  out = buf.str();
-  return !in.bad();
-}
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
@@ -182,7 +176,7 @@ void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::s
         break;
       case ArgKind::Float:
         if (!arg || !arg->is_number()) ctx.Fail(ap, op->name + " takes a number");
-        ec.arg = arg->get<float>();
+        ec.arg = ReadNumber<float>(*arg, ctx, ap);
         break;
       case ArgKind::String:
         if (!arg || !arg->is_string()) ctx.Fail(ap, op->name + " takes a string");
@@ -247,34 +241,62 @@ void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::s
 SceneLoader::SceneLoader(Engine& engine, const Registry& registry, const Settings& settings, std::string file)
     : LoadContext(registry, std::move(file)), engine_(engine), settings_(settings) {}
 
+const SceneLoader::NameIndex& SceneLoader::Level(const Transform* parent) {
+  auto [it, added] = levels_.try_emplace(parent);
+  if (added) {
+    auto note = [&index = it->second](GameObject& go) {
+      auto [e, fresh] = index.try_emplace(go.Name(), NameEntry{&go, 0});
+      ++e->second.count;
+    };
+    if (parent)
+      for (Transform* t : parent->Children()) note(t->Owner());
+    else
+      for (GameObject* go : scene_->Roots()) note(*go);
+  }
+  return it->second;
+}
+
 GameObject* SceneLoader::FindPath(std::string_view path, std::string& error) {
-  const std::vector<GameObject*>* level = &scene_->Roots();
-  std::vector<GameObject*> children;
+  // References are resolved once every object exists, so each level's index is complete when built.
+  const Transform* parent = nullptr;
   GameObject* found = nullptr;
   std::size_t start = 0;
   while (start <= path.size()) {
     const auto slash = path.find('/', start);
     const std::string_view name = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    found = nullptr;
-    for (GameObject* go : *level)
-      if (go->Name() == name) {
-        found = go;
-        break;
-      }
-    if (!found) {
+    const NameIndex& level = Level(parent);
+    const std::string where = start == 0 ? "at the scene root" : "under \"" + std::string(path.substr(0, start - 1)) + "\"";
+    const auto it = level.find(name);
+    if (it == level.end()) {
       std::vector<std::string> names;
-      for (GameObject* go : *level) names.push_back(go->Name());
-      const std::string where = start == 0 ? "at the scene root" : "under \"" + std::string(path.substr(0, start - 1)) + "\"";
+      for (const auto& [n, e] : level) names.emplace_back(n);
+      std::sort(names.begin(), names.end());
       error = "no object \"" + std::string(name) + "\" " + where + NearestSuffix(name, names);
       return nullptr;
     }
+    if (it->second.count > 1) {
+      error = std::to_string(it->second.count) + " objects are named \"" + std::string(name) + "\" " + where +
+              "; a reference must name one: rename the others";
+      return nullptr;
+    }
+    found = it->second.first;
     if (slash == std::string_view::npos) break;
-    children.clear();
-    for (Transform* t : found->Node().Children()) children.push_back(&t->Owner());
-    level = &children;
+    parent = &found->Node();
     start = slash + 1;
   }
   return found;
+}
+
+void SceneLoader::WarnOfDuplicates(const std::vector<GameObject*>& siblings, const std::string& listPointer) {
+  std::unordered_map<std::string_view, std::size_t> seen;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    const auto [it, fresh] = seen.try_emplace(siblings[i]->Name(), i);
+    if (fresh || it->second == SIZE_MAX) continue;
+    warnings_.push_back(File() + ": " + listPointer + "/" + std::to_string(i) + "/name: \"" + siblings[i]->Name() +
+                        "\" is also the name of " + listPointer + "/" + std::to_string(it->second) +
+                        "; a reference to either would be refused");
+    it->second = SIZE_MAX;  // one warning a name
+  }
 }
 
 std::unique_ptr<SceneFile> SceneLoader::Build(std::string_view jsonText, std::string_view expectedName, int handle,
@@ -282,11 +304,7 @@ std::unique_ptr<SceneFile> SceneLoader::Build(std::string_view jsonText, std::st
   auto file = std::make_unique<SceneFile>();
   try {
     Json doc;
-    try {
-      doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-      throw ContentError(File() + ": not valid JSON: " + e.what());
-    }
+    if (!ParseJson(jsonText, doc, error)) throw ContentError(File() + ": " + error);
     if (!doc.is_object()) Fail("", "expected a scene object {\"scene\", \"objects\"}");
     CheckKeys(doc, {"scene", "objects"}, *this, "");
     const Json* name = Member(doc, "scene");
@@ -299,21 +317,27 @@ std::unique_ptr<SceneFile> SceneLoader::Build(std::string_view jsonText, std::st
     const Json* objects = Member(doc, "objects");
     if (!objects || !objects->is_array()) Fail("/objects", "expected an array of objects");
     for (std::size_t i = 0; i < objects->size(); ++i)
-      BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr);
+      BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr, 1);
+    WarnOfDuplicates(scene_->Roots(), "/objects");
     ResolveAll();
-  } catch (const ContentError& e) {
-    error = e.what();
+  } catch (const std::exception& e) {
+    // A content error, or a value the JSON library refused to convert: either
+    // way the file is wrong, and a load during play must not end the game.
+    error = dynamic_cast<const ContentError*>(&e) ? e.what() : File() + ": " + e.what();
     if (file->scene) {
-      // Nothing ran yet: tear the half-built objects down without moments.
+      // Nothing ran yet: tear the half-built objects down without moments, last
+      // root first so each leaves from the end of the list.
       auto roots = file->scene->Roots();
-      for (GameObject* go : roots) engine_.DestroyImmediate(*go);
+      for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
     }
     return nullptr;
   }
   return file;
 }
 
-GameObject* SceneLoader::BuildObject(const Json& j, const std::string& ptr, Transform* parent) {
+GameObject* SceneLoader::BuildObject(const Json& j, const std::string& ptr, Transform* parent, int depth) {
+  if (depth > kMaxObjectDepth)
+    Fail(ptr, "objects nest too deep (at most " + std::to_string(kMaxObjectDepth) + " levels of children)");
   if (!j.is_object()) Fail(ptr, "expected an object, found " + JsonTypeName(j));
   CheckKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"}, *this,
             ptr);
@@ -324,7 +348,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& ptr, Tran
     Fail(ptr + "/name", "a name must be non-empty and hold no '/' or '#'");
 
   auto* go = new GameObject(objName);
-  go->scene_ = scene_;
+  // A child takes its scene from its parent; given one first, it would be looked for among the roots.
   if (parent) go->Node().SetParent(parent, false);
   else scene_->AddRoot(go);
 
@@ -361,8 +385,11 @@ GameObject* SceneLoader::BuildObject(const Json& j, const std::string& ptr, Tran
   if (const Json* comps = Member(j, "components")) BuildComponents(*go, *comps, ptr + "/components");
   if (const Json* children = Member(j, "children")) {
     if (!children->is_array()) Fail(ptr + "/children", "expected an array of objects");
+    std::vector<GameObject*> built;
+    built.reserve(children->size());
     for (std::size_t i = 0; i < children->size(); ++i)
-      BuildObject((*children)[i], ptr + "/children/" + std::to_string(i), &go->Node());
+      built.push_back(BuildObject((*children)[i], ptr + "/children/" + std::to_string(i), &go->Node(), depth + 1));
+    if (built.size() > 1) WarnOfDuplicates(built, ptr + "/children");
   }
   return go;
 }

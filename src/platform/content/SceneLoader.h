@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/content/Fields.h"
 #include "platform/scene/Scene.h"
@@ -27,18 +29,33 @@ class SceneLoader final : public LoadContext {
   // Null with `error` set when the file is wrong; nothing is left behind then.
   std::unique_ptr<SceneFile> Build(std::string_view jsonText, std::string_view expectedName, int handle,
                                    std::string& error);
+  // A reference through siblings of the same name is an error: it cannot say which it means.
   GameObject* FindPath(std::string_view path, std::string& error) override;
+  // Siblings of one name that nothing refers to load, with one warning each
+  // (file, pointer, the other sibling): a designer may copy objects freely.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
-  GameObject* BuildObject(const Json& j, const std::string& ptr, Transform* parent);
+  struct NameEntry {
+    GameObject* first;
+    int count;
+  };
+  using NameIndex = std::unordered_map<std::string_view, NameEntry>;
+  // The names of one level (null: the roots), indexed on first use.
+  const NameIndex& Level(const Transform* parent);
+  void WarnOfDuplicates(const std::vector<GameObject*>& siblings, const std::string& listPointer);
+
+  GameObject* BuildObject(const Json& j, const std::string& ptr, Transform* parent, int depth);
   void BuildComponents(GameObject& go, const Json& list, const std::string& ptr);
 
   Engine& engine_;
   const Settings& settings_;
   Scene* scene_ = nullptr;
+  std::unordered_map<const Transform*, NameIndex> levels_;
+  std::vector<std::string> warnings_;
 };
 
-// Reads a whole file; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
+// Deeper trees are refused: building and destroying objects walk them recursively.
+inline constexpr int kMaxObjectDepth = 100;
 
 }  // namespace platform

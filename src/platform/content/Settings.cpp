@@ -1,12 +1,12 @@
 #include "platform/content/Settings.h"
 
+#include "platform/content/ContentFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -20,18 +20,10 @@ Settings::Settings() {
 }
 
 bool Settings::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return false;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
+  std::string text;
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(buf.str());
-  } catch (const std::exception& e) {
-    error = path + ": not valid JSON: " + e.what();
+  if (!ReadContentFile(path, text, error) || !ParseJson(text, j, error)) {
+    error = path + ": " + error;
     return false;
   }
   if (!j.is_object()) {

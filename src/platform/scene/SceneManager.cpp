@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/content/ContentFile.h"
 #include "platform/content/Registry.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
@@ -92,6 +93,11 @@ std::shared_ptr<SceneLoad> SceneManager::LoadAsync(std::string_view name, LoadMo
     LogError("Scene load failed: " + op->error);
     return op;
   }
+  if (RefusedCopy(name, mode, op->error)) {
+    op->failed = true;
+    op->isDone = true;
+    return op;
+  }
   pending_.push_back({op, nullptr, 0});
   return op;
 }
@@ -120,11 +126,18 @@ void SceneManager::Unload(Scene& s) {
 }
 
 std::unique_ptr<SceneFile> SceneManager::Build(std::string_view text, const std::string& file,
-                                               std::string_view expectedName, std::string& error) {
+                                               std::string_view expectedName, std::string& error,
+                                               std::vector<std::string>* warnings) {
   const Registry* reg = engine_.GetRegistry();
   if (!reg) throw std::logic_error("the engine has no type registry");
   SceneLoader loader(engine_, *reg, engine_.GetSettings(), file);
-  return loader.Build(text, expectedName, nextHandle_++, error);
+  auto built = loader.Build(text, expectedName, nextHandle_++, error);
+  if (!built) return built;  // the error says what matters
+  for (const std::string& w : loader.Warnings()) {
+    if (warnings) warnings->push_back(w);
+    else LogWarning(w);
+  }
+  return built;
 }
 
 Scene* SceneManager::Activate(std::unique_ptr<Scene> scene, LoadMode mode) {
@@ -155,14 +168,31 @@ Scene* SceneManager::LoadNow(std::string_view jsonText, std::string_view fileLab
   return Activate(std::move(file->scene), mode);
 }
 
+bool SceneManager::RefusedCopy(std::string_view name, LoadMode mode, std::string& error) const {
+  if (mode != LoadMode::Additive) return false;
+  bool queued = false;
+  for (const Pending& p : pending_) queued = queued || p.op->sceneName == name;
+  if (!queued && !Find(name)) return false;
+  error = "\"" + std::string(name) + "\" is already " + (queued ? "being loaded" : "loaded") +
+          "; an additive load adds a scene that is not";
+  LogError("Scene load refused: " + error);
+  return true;
+}
+
 Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
+  std::string refusal;
+  if (RefusedCopy(name, mode, refusal)) return nullptr;
   const std::string path = ScenePath(name);
   std::string text;
-  if (path.empty() || !ReadTextFile(path, text)) {
+  std::string error;
+  if (path.empty()) {
     LogError("Scene load failed: no scene \"" + std::string(name) + "\"");
     return nullptr;
   }
-  std::string error;
+  if (!ReadContentFile(path, text, error)) {
+    LogError("Scene load failed: " + path + ": " + error);
+    return nullptr;
+  }
   auto file = Build(text, path, name, error);
   if (!file) {
     LogError(error);
@@ -171,13 +201,13 @@ Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
   return Activate(std::move(file->scene), mode);
 }
 
-bool SceneManager::CheckFile(const std::string& path, std::string& error) {
+bool SceneManager::CheckFile(const std::string& path, std::string& error, std::vector<std::string>* warnings) {
   std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot read the file";
+  if (!ReadContentFile(path, text, error)) {
+    error = path + ": " + error;
     return false;
   }
-  auto file = Build(text, path, fs::path(path).stem().string(), error);
+  auto file = Build(text, path, fs::path(path).stem().string(), error, warnings);
   if (!file) return false;
   std::vector<std::string> problems;
   auto roots = file->scene->Roots();
@@ -200,7 +230,7 @@ void SceneManager::Process() {
     const std::string path = ScenePath(p.op->sceneName);
     std::string text;
     std::string error;
-    if (!ReadTextFile(path, text)) error = path + ": cannot read the file";
+    if (!ReadContentFile(path, text, error)) error = path + ": " + error;
     else p.built = Build(text, path, p.op->sceneName, error);
     if (!p.built) {
       LogError(error);

@@ -36,7 +36,8 @@ class SceneManager {
   ~SceneManager();
 
   // Queues a load of content/scenes/NAME.json. The result is never null; a
-  // name that is not a scene of the content folder fails at once.
+  // name that is not a scene of the content folder, or an additive load of a
+  // scene already loaded or queued, fails at once.
   std::shared_ptr<SceneLoad> LoadAsync(std::string_view name, LoadMode mode = LoadMode::Single);
   // Loads from JSON text now, as the final step of a load would (tests, tools).
   Scene* LoadNow(std::string_view jsonText, std::string_view fileLabel, LoadMode mode = LoadMode::Single);
@@ -62,8 +63,9 @@ class SceneManager {
 
   // Builds a scene file without making it live, runs the registered types'
   // content rules on it, then drops it; false with the content error (or the
-  // rules' problems, one line each) when the file is wrong.
-  bool CheckFile(const std::string& path, std::string& error);
+  // rules' problems, one line each) when the file is wrong. Warnings go to
+  // `warnings`, or to the log when it is null.
+  bool CheckFile(const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr);
 
   // Path of a scene file; empty when the name is not allowed.
   std::string ScenePath(std::string_view name) const;
@@ -75,9 +77,13 @@ class SceneManager {
     int stage = 0;  // 0 requested, 1 built
   };
   void Unload(Scene& s);
+  // A scene that loads itself additively (or two that load each other) would
+  // add copies without end, so an additive load of a loaded or queued scene
+  // is refused: true, with the logged error, then.
+  bool RefusedCopy(std::string_view name, LoadMode mode, std::string& error) const;
   // Reads a scene file's text into objects that are not live yet.
   std::unique_ptr<SceneFile> Build(std::string_view text, const std::string& file, std::string_view expectedName,
-                                   std::string& error);
+                                   std::string& error, std::vector<std::string>* warnings = nullptr);
   // Makes a built scene live: created/enabled moments in file order, then the services hear of it.
   Scene* Activate(std::unique_ptr<Scene> scene, LoadMode mode);
 
