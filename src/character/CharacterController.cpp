@@ -78,6 +78,7 @@ void CharacterController::Move(Vec3 move, bool jump) {
   // Without a probe the character stays put; before start-up it has no parts yet.
   if (!grounder || !root) return;
   platform::Transform& node = *root;
+  movedPerFrame_ = !platform::Time::InPhysicsStep();
 
   if (Interacting) move = Vec3(0);
 
@@ -151,13 +152,26 @@ void CharacterController::HandleGroundedMovement(bool jump) {
   body.SetVelocity(Vec3(v.x, m_JumpPower, v.z));
   m_IsGrounded = false;
   animator.SetApplyRootMotion(false);
+  // The take-off velocity acts from this step on, and so must the extra gravity.
+  if (platform::Time::InPhysicsStep()) AddExtraGravity();
+}
+
+void CharacterController::AddExtraGravity() {
+  const Vec3 gravity = platform::Engine::Current().GetService<platform::PhysicsWorld>().Gravity();
+  m_Rigidbody->AddForce(gravity * m_GravityMultiplier - gravity, platform::ForceMode::Force);
+}
+
+void CharacterController::OnPhysicsStep() {
+  // Moved once per frame, the body gets its extra gravity here, once per step
+  // from the step its take-off acts in: a force added per frame would act
+  // from the step after, by a share of a step that depends on the frame rate.
+  if (movedPerFrame_ && m_Transform && m_Grounder && !m_IsGrounded) AddExtraGravity();
 }
 
 void CharacterController::HandleAirborneMovement() {
   if (m_IsGrounded) return;
   platform::Rigidbody& body = *m_Rigidbody;
-  const Vec3 gravity = platform::Engine::Current().GetService<platform::PhysicsWorld>().Gravity();
-  body.AddForce(gravity * m_GravityMultiplier - gravity, platform::ForceMode::Force);
+  if (!movedPerFrame_) AddExtraGravity();
   if (body.Velocity().y < 0) {
     m_GroundCheckDistance = m_OrigGroundCheckDistance;
     m_GroundCheckDistanceOffset = m_OrigGroundCheckOffsetDistance;

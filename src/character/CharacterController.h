@@ -70,11 +70,15 @@ class CharacterController : public platform::Behaviour {
   bool CanMove(platform::Vec3 moveDir);
 
   void OnFirstFrame() override;
+  void OnPhysicsStep() override;
   void OnRootMotion() override;
 
  private:
   void HandleGroundedMovement(bool jump);
   void HandleAirborneMovement();
+  // The continuous force that makes gravity m_GravityMultiplier times normal.
+  void AddExtraGravity();
+  bool movedPerFrame_ = false;  // the driver calls Move in frame moments, not in physics steps
   void ApplyExtraTurnRotation();
   void SharpTurn();
   void Leaning(platform::Vec3 move);

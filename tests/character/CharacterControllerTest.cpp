@@ -2,9 +2,11 @@
 // animator, moved once per frame by a stand-in driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HumanoidScene.h"
 #include "character/CharacterController.h"
@@ -279,6 +281,66 @@ TEST_F(Locomotion, AirborneGravityIsScaledByTheMultiplier) {
     T().Frames(25, platform::Clock::kFixedStep);
     ASSERT_EQ(driver->calls, 25);
     EXPECT_NEAR(body->Velocity().y, -9.81f * multiplier * 25 * platform::Clock::kFixedStep, 0.01f);
+  }
+}
+
+// The body's height at every physics step, before the step runs.
+class HeightRecorder : public platform::Behaviour {
+ public:
+  std::vector<float> heights;
+  void OnPhysicsStep() override { heights.push_back(Node().Position().y); }
+};
+
+TEST_F(Locomotion, AStandingJumpRisesAndFallsAtTwiceGravityAtAnyFrameRate) {
+  constexpr float h = platform::Clock::kFixedStep;
+  constexpr float v0 = 12;        // m_JumpPower
+  constexpr float a = 2 * 9.81f;  // twice gravity
+  // The time spent above half a metre, between where the heights cross it:
+  // clear of the take-off and of the probe that catches the ground at landing.
+  constexpr float kAbove = 0.5f;
+  const auto timeAbove = [&](const std::vector<float>& y) {
+    std::size_t i = 1;
+    while (i < y.size() && y[i] <= kAbove) ++i;
+    std::size_t j = i;
+    while (j < y.size() && y[j] > kAbove) ++j;
+    if (i >= y.size() || j >= y.size()) return 0.0f;
+    const float rise = (kAbove - y[i - 1]) / (y[i] - y[i - 1]);
+    const float fall = (y[j - 1] - kAbove) / (y[j - 1] - y[j]);
+    return h * (static_cast<float>(j - i) - rise + fall);
+  };
+  // A 2 g flight as the fixed step integrates it (velocity, then position):
+  // after n steps the height is h (n v0 - a h n (n + 1) / 2). Its apex is
+  // 3.55 m (the continuous 3.67 m lies 3 % above).
+  std::vector<float> reference;
+  for (int n = 0; n < 80; ++n)
+    reference.push_back(h * (static_cast<float>(n) * v0 - a * h * static_cast<float>(n * (n + 1)) / 2));
+  const float expectedApex = *std::max_element(reference.begin(), reference.end());
+  const float expectedAirTime = timeAbove(reference);
+  struct Flight {
+    double fps;
+    float apex = 0, airTime = 0;
+  };
+  std::vector<Flight> flights;
+  for (const double fps : {30.0, 60.0, 144.0}) {
+    SCOPED_TRACE(fps);
+    Load();
+    auto& recorder = node->Owner().AddComponent<HeightRecorder>();
+    T().Frames(10, 1 / fps);
+    ASSERT_TRUE(c->m_IsGrounded);
+    driver->jump = true;
+    const std::size_t before = recorder.heights.size();
+    T().Frames(static_cast<int>(3 * fps), 1 / fps);
+    ASSERT_TRUE(c->m_IsGrounded) << "landed";
+    const std::vector<float> y(recorder.heights.begin() + static_cast<std::ptrdiff_t>(before), recorder.heights.end());
+    Flight f{fps, *std::max_element(y.begin(), y.end()), timeAbove(y)};
+    EXPECT_NEAR(f.apex, expectedApex, 0.02f * expectedApex);
+    EXPECT_NEAR(f.airTime, expectedAirTime, 0.02f * expectedAirTime);
+    flights.push_back(f);
+  }
+  for (const Flight& f : flights) {
+    SCOPED_TRACE(f.fps);
+    EXPECT_NEAR(f.apex, flights[0].apex, 0.02f * flights[0].apex);
+    EXPECT_NEAR(f.airTime, flights[0].airTime, 0.02f * flights[0].airTime);
   }
 }
 

@@ -44,6 +44,8 @@ class Clock {
 // The running engine's clock.
 namespace Time {
 float Delta();
+// True inside a physics step (its moments, the simulation and its trigger and collision moments).
+bool InPhysicsStep();
 float UnscaledDelta();
 double Now();
 double UnscaledNow();

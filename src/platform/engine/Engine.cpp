@@ -438,6 +438,7 @@ GameObject* FindObject(std::string_view name) {
 
 namespace Time {
 float Delta() { return Engine::Current().GetClock().Delta(); }
+bool InPhysicsStep() { return Engine::Current().GetClock().InPhysicsStep(); }
 float UnscaledDelta() { return Engine::Current().GetClock().UnscaledDelta(); }
 double Now() { return Engine::Current().GetClock().ScaledTime(); }
 double UnscaledNow() { return Engine::Current().GetClock().UnscaledTime(); }

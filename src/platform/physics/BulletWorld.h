@@ -132,6 +132,7 @@ struct BulletWorld {
   }
   void FlushNow();
   void PushPlacements();
+  void ApplyForces();
   void Step(float dt);
   void WriteBack();
   void CollectContacts();

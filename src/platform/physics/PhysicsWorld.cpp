@@ -269,6 +269,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
   if (b->inWorld) world.removeRigidBody(b->body.get());
   rb.velocity_ = ToVec(b->body->getLinearVelocity());
   rb.angularVelocity_ = ToVec(b->body->getAngularVelocity());
+  rb.pendingImpulse_ = rb.pendingVelocity_ = rb.pendingTorqueImpulse_ = rb.pendingSpin_ = Vec3(0);
   // Its colliders become static or join a body further up at the next flush.
   for (ColliderEntry* e : b->attached) {
     e->body = nullptr;
@@ -679,8 +680,27 @@ void BulletWorld::PushPlacements() {
   Flush();
 }
 
+// Continuous forces gathered since the last step act in this one.
+void BulletWorld::ApplyForces() {
+  for (auto& owned : bodies) {
+    Rigidbody& rb = *owned->rb;
+    if (rb.pendingImpulse_ == Vec3(0) && rb.pendingVelocity_ == Vec3(0) && rb.pendingTorqueImpulse_ == Vec3(0) &&
+        rb.pendingSpin_ == Vec3(0))
+      continue;
+    if (owned->inWorld && !rb.isKinematic_) {
+      btRigidBody& body = *owned->body;
+      body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
+      body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb.pendingVelocity_) * body.getLinearFactor());
+      body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+      body.setAngularVelocity(body.getAngularVelocity() + ToBt(rb.pendingSpin_) * body.getAngularFactor());
+    }
+    rb.pendingImpulse_ = rb.pendingVelocity_ = rb.pendingTorqueImpulse_ = rb.pendingSpin_ = Vec3(0);
+  }
+}
+
 void BulletWorld::Step(float dt) {
   PushPlacements();
+  ApplyForces();
   world.stepSimulation(dt, 0, dt);
   WriteBack();
   CollectContacts();

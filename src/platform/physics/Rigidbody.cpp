@@ -63,12 +63,13 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   btRigidBody* b = Live(entry_);
   if (!b || isKinematic_) return;
-  const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor()); break;
+    case ForceMode::Force: pendingImpulse_ += force * Time::Delta(); break;
+    case ForceMode::Acceleration: pendingVelocity_ += force * Time::Delta(); break;
+    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::VelocityChange:
+      b->setLinearVelocity(b->getLinearVelocity() + ToBt(force) * b->getLinearFactor());
+      break;
   }
 }
 
@@ -77,13 +78,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   if (!b || isKinematic_) return;
   const btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: {
-      // The torque that gives this angular acceleration: the world inertia times it.
-      const btMatrix3x3& inv = b->getInvInertiaTensorWorld();
-      b->applyTorque(inv.determinant() != 0 ? inv.inverse() * t : btVector3(0, 0, 0));
-      break;
-    }
+    case ForceMode::Force: pendingTorqueImpulse_ += torque * Time::Delta(); break;
+    case ForceMode::Acceleration: pendingSpin_ += torque * Time::Delta(); break;
     case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
     case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
   }

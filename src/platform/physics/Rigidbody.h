@@ -23,9 +23,13 @@ class LoadContext;
 struct BodyEntry;
 void RegisterPhysicsTypes(Registry& registry);
 
+// Force and Acceleration are continuous: each call adds its amount over the
+// delta of the running update (the fixed step inside a physics step, the
+// frame's delta in a frame moment) and the sum is applied at the next physics
+// step, so a force added every frame acts the same at any frame rate.
 enum class ForceMode {
-  Force,           // mass-units · distance / s², spread over the step
-  Acceleration,    // distance / s², spread over the step, whatever the mass
+  Force,           // mass-units · distance / s², over the running update's delta
+  Acceleration,    // distance / s², over the running update's delta, whatever the mass
   Impulse,         // mass-units · distance / s, at once
   VelocityChange,  // distance / s, at once, whatever the mass
 };
@@ -107,6 +111,12 @@ class Rigidbody final : public Behaviour {
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   Vec3 velocity_{0};         // held while the body is out of the world
   Vec3 angularVelocity_{0};
+  // Continuous forces and torques gathered for the next physics step: as
+  // impulses, and (from accelerations) as velocity changes.
+  Vec3 pendingImpulse_{0};
+  Vec3 pendingVelocity_{0};
+  Vec3 pendingTorqueImpulse_{0};
+  Vec3 pendingSpin_{0};
   bool hasMovePosition_ = false;
   bool hasMoveRotation_ = false;
   Vec3 movePosition_{0};

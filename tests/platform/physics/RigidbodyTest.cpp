@@ -105,6 +105,51 @@ INSTANTIATE_TEST_SUITE_P(All, ForceModes,
                                            ForceCase{ForceMode::Impulse, 2.0f, 5.0f},
                                            ForceCase{ForceMode::VelocityChange, 2.0f, 10.0f}));
 
+// Adds a force or a torque in every frame moment while enabled.
+class FramePusher : public Behaviour {
+ public:
+  Vec3 force{0};
+  Vec3 torque{0};
+  ForceMode mode = ForceMode::Force;
+  void OnFrame() override {
+    auto* rb = GetComponent<Rigidbody>();
+    if (force != Vec3(0)) rb->AddForce(force, mode);
+    if (torque != Vec3(0)) rb->AddTorque(torque, mode);
+  }
+};
+
+TEST_F(PhysicsScene, AContinuousForceAddedEveryFrameActsTheSameAtAnyFrameRate) {
+  for (const ForceMode mode : {ForceMode::Force, ForceMode::Acceleration}) {
+    for (const double fps : {30.0, 60.0, 144.0, 500.0}) {
+      SCOPED_TRACE(testing::Message() << "fps " << fps << (mode == ForceMode::Force ? " force" : " acceleration"));
+      GameObject& go = Make("Pushed", Vec3(0, 5, 0));
+      go.AddComponent<SphereCollider>();
+      Rigidbody& rb = Body(go);
+      rb.SetUseGravity(false);
+      rb.SetMass(2);
+      rb.SetAngularDrag(0);
+      rb.SetConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
+      auto& pusher = go.AddComponent<FramePusher>();
+      pusher.force = Vec3(10, 0, 0);
+      pusher.torque = Vec3(0, 10, 0);
+      pusher.mode = mode;
+      // One second of frames; what the last frames added acts in the step after.
+      t.Frames(static_cast<int>(fps), 1 / fps);
+      pusher.SetEnabled(false);
+      Steps(1);
+      const float perSecond = mode == ForceMode::Force ? 10.0f / 2 : 10.0f;
+      // A sphere of radius 0.5 and mass 2 has the inertia 0.4 m r^2 = 0.2.
+      const float spin = mode == ForceMode::Force ? 10.0f / 0.2f : 10.0f;
+      EXPECT_NEAR(rb.Velocity().x, perSecond, 1e-3f * perSecond);
+      EXPECT_NEAR(rb.AngularVelocity().y, spin, 1e-3f * spin);
+      Steps(5);
+      EXPECT_NEAR(rb.Velocity().x, perSecond, 1e-3f * perSecond) << "nothing acts once the pushing stops";
+      EXPECT_NEAR(rb.AngularVelocity().y, spin, 1e-3f * spin);
+      engine().DestroyImmediate(go);
+    }
+  }
+}
+
 TEST_F(PhysicsScene, AKinematicBodyIgnoresGravityAndForcesFollowsItsNodeAndPushesDynamicBodies) {
   Floor();
   GameObject& pusher = Make("Pusher", Vec3(-3, 0.5f, 0));
