@@ -1,7 +1,9 @@
-// Physics cost: one fixed step with N bodies (resting on a floor, or falling
-// through trigger volumes so that entered/left moments fire), and the cost of
-// a ray cast, a sweep and an overlap test in a level of static boxes.
+// Physics cost: one fixed step with N bodies (resting on a floor, asleep,
+// beside the same bodies in a bare Bullet world; or falling through trigger
+// volumes so that entered/left moments fire), and the cost of a ray cast, a
+// sweep and an overlap test in a level of static boxes.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
@@ -82,6 +84,7 @@ struct Level {
         }
       }
       Rigidbody& rb = go.AddComponent<Rigidbody>();
+      bodies.push_back(&rb);
       if (i % 3 == 2) rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
       if (juggle) go.AddComponent<Juggler>();
     }
@@ -109,16 +112,78 @@ struct Level {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine->Step(Clock::kFixedStep);
   }
+  int asleep() {
+    int n = 0;
+    for (Rigidbody* rb : bodies) n += rb->IsSleeping();
+    return n;
+  }
+  std::vector<Rigidbody*> bodies;
 };
+
+// Long enough for the bodies to settle and fall asleep (two seconds at rest).
+constexpr int kSettleSteps = 300;
 
 void BM_StepRestingBodies(benchmark::State& state) {
   Level level;
   level.Bodies(static_cast<int>(state.range(0)), false);
-  level.Steps(150);  // settle
+  level.Steps(kSettleSteps);
   for (auto _ : state) level.world->OnPhysicsSimulate(Clock::kFixedStep);
   state.counters["bodies"] = static_cast<double>(state.range(0));
+  state.counters["asleep"] = static_cast<double>(level.asleep());
 }
-BENCHMARK(BM_StepRestingBodies)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRestingBodies)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same floor and bodies in a bare Bullet world with its default sleeping:
+// the floor for what our bookkeeping (placements, contacts, moments) adds.
+struct PlainBullet {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  explicit PlainBullet(int n) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    Add(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100)), 0, btVector3(0, -0.5f, 0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    for (int i = 0; i < n; ++i) {
+      const btVector3 at(1.5f * static_cast<float>(i % side), 0.6f + 0.1f * static_cast<float>(i % 3),
+                         1.5f * static_cast<float>(i / side));
+      switch (i % 3) {
+        case 0: Add(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)), 1, at); break;
+        case 1: Add(std::make_unique<btSphereShape>(0.5f), 1, at); break;
+        default:
+          Add(std::make_unique<btCapsuleShape>(0.3f, 1.2f), 1, at + btVector3(0, 0.9f, 0));
+          bodies.back()->setAngularFactor(btVector3(0, 0, 0));
+      }
+    }
+  }
+  ~PlainBullet() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  void Add(std::unique_ptr<btCollisionShape> shape, float mass, const btVector3& at) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(bodies.back().get());
+    shapes.push_back(std::move(shape));
+  }
+};
+
+void BM_StepRestingBodiesPlainBullet(benchmark::State& state) {
+  PlainBullet plain(static_cast<int>(state.range(0)));
+  for (int i = 0; i < kSettleSteps; ++i) plain.world.stepSimulation(Clock::kFixedStep, 0, Clock::kFixedStep);
+  for (auto _ : state) plain.world.stepSimulation(Clock::kFixedStep, 0, Clock::kFixedStep);
+  int asleep = 0;
+  for (const auto& b : plain.bodies) asleep += b->getActivationState() == ISLAND_SLEEPING;
+  state.counters["bodies"] = static_cast<double>(state.range(0));
+  state.counters["asleep"] = static_cast<double>(asleep - 1);  // less the floor
+}
+BENCHMARK(BM_StepRestingBodiesPlainBullet)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Whole engine frames of one step each, with bodies juggled through trigger
 // volumes: the physics-step moments, the step, and the moments it delivers.

@@ -59,6 +59,7 @@ struct ColliderEntry {
   bool shapeDirty = true;
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;
+  bool awake = false;  // placed or moved: its pairs are tested in the next step
   ObjectTag tag;
   std::uint64_t signature = 0;  // placement of the nodes it depends on, when last pushed
 };
@@ -142,6 +143,18 @@ struct BulletWorld {
   bool LayersMeet(int a, int b) const { return (collides[static_cast<std::size_t>(a & 31)] >> (b & 31) & 1u) != 0; }
   bool ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const;
   void ApplyBodySettings(BodyEntry& b);
+
+  // ---- Sleep ----
+  // Bodies at rest sleep as Bullet decides. What Bullet cannot see wakes them:
+  // a collider placed, moved or removed wakes the bodies where it was and is,
+  // and stays awake for one step so that its own pairs are tested there.
+  void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
+  void WakeAround(const btCollisionObject& o);
+  void WakeAll();
+  void Awaken(ColliderEntry& e);
+  void LetCollidersSleep();
+  std::vector<ColliderEntry*> awakeColliders;
+  btAlignedObjectArray<const btDbvtNode*> wakeStack;
 
   // ---- Parts ----
   void Place(ColliderEntry& e);

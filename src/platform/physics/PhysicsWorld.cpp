@@ -151,6 +151,7 @@ BulletWorld::BulletWorld(PhysicsWorld& o, Engine& e)
       dispatcher(&config, this),
       world(&dispatcher, &broadphase, &solver, &config) {
   collides.fill(0xFFFFFFFFu);
+  wakeStack.reserve(256);
   // Room for the contacts of a busy scene from the start: a contact first met
   // in the middle of play (a humanoid brushing a wall) grows no buffer then.
   constexpr std::size_t kContactRoom = 256;
@@ -266,7 +267,10 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
   BodyEntry* b = rb.entry_;
   if (!b) return;
   rb.entry_ = nullptr;
-  if (b->inWorld) world.removeRigidBody(b->body.get());
+  if (b->inWorld) {
+    WakeAround(*b->body);
+    world.removeRigidBody(b->body.get());
+  }
   rb.velocity_ = ToVec(b->body->getLinearVelocity());
   rb.angularVelocity_ = ToVec(b->body->getAngularVelocity());
   rb.pendingImpulse_ = rb.pendingVelocity_ = rb.pendingTorqueImpulse_ = rb.pendingSpin_ = Vec3(0);
@@ -292,6 +296,8 @@ void BulletWorld::AddCollider(Collider& c) {
   e.serial = nextSerial++;
   c.entry_ = &e;
   colliders.push_back(std::move(owned));
+  // Room for every collider to be awake at once, so that steps never allocate for it.
+  if (awakeColliders.capacity() < colliders.size()) awakeColliders.reserve(2 * colliders.size());
   dirty = true;
 }
 
@@ -303,6 +309,7 @@ void BulletWorld::RemoveCollider(Collider& c, bool deliver) {
   if (deliver) DeliverLeftFor(*e);
   else std::erase_if(previous, [e](const ContactPair& p) { return p.a == e || p.b == e; });
   RemoveObject(*e);
+  if (e->awake) std::erase(awakeColliders, e);
   if (e->inCompound && e->shape) retired.push_back(std::move(e->shape));
   Detach(*e);
   std::erase_if(colliders, [e](const auto& owned) { return owned.get() == e; });
@@ -434,6 +441,7 @@ void BulletWorld::Detach(ColliderEntry& e) {
 
 void BulletWorld::RemoveObject(ColliderEntry& e) {
   if (!e.objectInWorld) return;
+  WakeAround(*e.object);
   world.removeCollisionObject(e.object.get());
   e.objectInWorld = false;
 }
@@ -477,7 +485,6 @@ void BulletWorld::PlaceObject(ColliderEntry& e) {
   if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   flags |= e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   o.setCollisionFlags(flags);
-  o.forceActivationState(DISABLE_DEACTIVATION);
   o.setFriction(c.Material().friction);
   o.setRestitution(c.Material().bounciness);
   e.tag = ObjectTag{e.body, &e, c.IsTrigger(), false};
@@ -492,6 +499,7 @@ void BulletWorld::PlaceObject(ColliderEntry& e) {
   world.addCollisionObject(&o, group, btBroadphaseProxy::AllFilter);
   e.objectInWorld = true;
   e.signature = Signature(c.Node(), nullptr);
+  Awaken(e);
 }
 
 void BulletWorld::ApplyBodySettings(BodyEntry& b) {
@@ -502,6 +510,7 @@ void BulletWorld::ApplyBodySettings(BodyEntry& b) {
   body.setLinearFactor(LinearFactor(rb.constraints_));
   body.setAngularFactor(AngularFactor(rb.constraints_));
   body.setDamping(DampingFor(rb.drag_), DampingFor(rb.angularDrag_));
+  body.activate(true);
   if (rb.constraints_ != RigidbodyConstraints::None) {
     body.setLinearVelocity(body.getLinearVelocity() * LinearFactor(rb.constraints_));
     body.setAngularVelocity(body.getAngularVelocity() * AngularFactor(rb.constraints_));
@@ -510,6 +519,7 @@ void BulletWorld::ApplyBodySettings(BodyEntry& b) {
 
 void BulletWorld::RebuildBody(BodyEntry& b) {
   if (b.inWorld) {
+    WakeAround(*b.body);
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
   }
@@ -577,7 +587,7 @@ void BulletWorld::RebuildBody(BodyEntry& b) {
   }
   body.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  body.activate(true);
   const btTransform t = Placement(p, q) * b.offset;
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
@@ -592,6 +602,47 @@ void BulletWorld::RebuildBody(BodyEntry& b) {
   b.signature = Signature(node, nullptr, &b.depth);
   b.lastWritten = t;
   b.written = true;
+}
+
+// ---- Sleep ----------------------------------------------------------------------
+
+namespace {
+struct Waker : btDbvt::ICollide {
+  void Process(const btDbvtNode* leaf) override {
+    auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+    if (btRigidBody* body = btRigidBody::upcast(o); body && TagOf(body)) body->activate(true);
+  }
+};
+}  // namespace
+
+void BulletWorld::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
+  Waker waker;
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  for (const btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, wakeStack, waker);
+}
+
+void BulletWorld::WakeAround(const btCollisionObject& o) {
+  if (const btBroadphaseProxy* proxy = o.getBroadphaseHandle()) WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void BulletWorld::WakeAll() {
+  for (auto& b : bodies)
+    if (b->inWorld) b->body->activate(true);
+}
+
+void BulletWorld::Awaken(ColliderEntry& e) {
+  WakeAround(*e.object);
+  e.object->setActivationState(ACTIVE_TAG);
+  if (!e.awake) awakeColliders.push_back(&e);
+  e.awake = true;
+}
+
+void BulletWorld::LetCollidersSleep() {
+  for (ColliderEntry* e : awakeColliders) {
+    e->awake = false;
+    if (e->object) e->object->setActivationState(ISLAND_SLEEPING);
+  }
+  awakeColliders.clear();
 }
 
 // ---- Stepping -------------------------------------------------------------------
@@ -618,6 +669,7 @@ void BulletWorld::PushPlacements() {
         const btTransform t = Placement(node.Position(), node.Rotation()) * b.offset;
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
+        body.activate(true);
       }
     }
     if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
@@ -630,6 +682,7 @@ void BulletWorld::PushPlacements() {
       if (!rb.isKinematic_) body.setInterpolationWorldTransform(t);
       rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
       b.moved = true;
+      body.activate(true);
     }
     // Parts that moved relative to the body (animated child nodes).
     for (ColliderEntry* e : b.children) {
@@ -642,6 +695,7 @@ void BulletWorld::PushPlacements() {
         dirty = true;
         continue;
       }
+      body.activate(true);
       const Quat toBody = glm::inverse(node.Rotation());
       const btTransform part = Placement(toBody * (n.TransformPoint(e->center) - node.Position()), toBody * n.Rotation());
       if (b.single) {
@@ -673,9 +727,11 @@ void BulletWorld::PushPlacements() {
       continue;
     }
     const btTransform t = ColliderPlacement(e, e.center);
+    WakeAround(*e.object);
     e.object->setWorldTransform(t);
     e.object->setInterpolationWorldTransform(t);
     world.updateSingleAabb(e.object.get());
+    Awaken(e);
   }
   Flush();
 }
@@ -689,6 +745,7 @@ void BulletWorld::ApplyForces() {
       continue;
     if (owned->inWorld && !rb.isKinematic_) {
       btRigidBody& body = *owned->body;
+      body.activate(true);
       body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
       body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb.pendingVelocity_) * body.getLinearFactor());
       body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
@@ -702,6 +759,7 @@ void BulletWorld::Step(float dt) {
   PushPlacements();
   ApplyForces();
   world.stepSimulation(dt, 0, dt);
+  LetCollidersSleep();
   WriteBack();
   CollectContacts();
   Deliver();
@@ -965,6 +1023,8 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  // Pairs of sleeping bodies are not tested: a changed rule must reach them too.
+  impl_->WakeAll();
   auto& c = impl_->collides;
   if (ignore) {
     c[static_cast<std::size_t>(a)] &= ~(1u << b);

@@ -46,8 +46,12 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-  if (btRigidBody* b = Live(entry_)) b->setLinearVelocity(ToBt(v) * LinearFactor(constraints_));
-  else velocity_ = v;
+  if (btRigidBody* b = Live(entry_)) {
+    b->activate(true);
+    b->setLinearVelocity(ToBt(v) * LinearFactor(constraints_));
+  } else {
+    velocity_ = v;
+  }
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
@@ -56,8 +60,12 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-  if (btRigidBody* b = Live(entry_)) b->setAngularVelocity(ToBt(w) * AngularFactor(constraints_));
-  else angularVelocity_ = w;
+  if (btRigidBody* b = Live(entry_)) {
+    b->activate(true);
+    b->setAngularVelocity(ToBt(w) * AngularFactor(constraints_));
+  } else {
+    angularVelocity_ = w;
+  }
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
@@ -66,8 +74,12 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force: pendingImpulse_ += force * Time::Delta(); break;
     case ForceMode::Acceleration: pendingVelocity_ += force * Time::Delta(); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::Impulse:
+      b->activate(true);
+      b->applyCentralImpulse(ToBt(force));
+      break;
     case ForceMode::VelocityChange:
+      b->activate(true);
       b->setLinearVelocity(b->getLinearVelocity() + ToBt(force) * b->getLinearFactor());
       break;
   }
@@ -80,8 +92,14 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force: pendingTorqueImpulse_ += torque * Time::Delta(); break;
     case ForceMode::Acceleration: pendingSpin_ += torque * Time::Delta(); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+    case ForceMode::Impulse:
+      b->activate(true);
+      b->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      b->activate(true);
+      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+      break;
   }
 }
 
@@ -109,6 +127,15 @@ void Rigidbody::SetDrag(float drag) {
 void Rigidbody::SetAngularDrag(float drag) {
   angularDrag_ = drag;
   PushSettings();
+}
+
+bool Rigidbody::IsSleeping() const {
+  const btRigidBody* b = Live(entry_);
+  return b && entry_->inWorld && b->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::WakeUp() {
+  if (btRigidBody* b = Live(entry_)) b->activate(true);
 }
 
 void Rigidbody::MovePosition(Vec3 position) {

@@ -92,6 +92,11 @@ class Rigidbody final : public Behaviour {
   // The body's placement (its node's world placement, as of the last step).
   Vec3 Position() const;
   Quat Rotation() const;
+  // A body at rest falls asleep and costs nothing until something wakes it:
+  // a force, a velocity or placement set from code, a change of its settings,
+  // a contact with an awake body, a collider moved, added or removed where it is.
+  bool IsSleeping() const;
+  void WakeUp();
 
   void OnEnabled() final;
   void OnDisabled() final;

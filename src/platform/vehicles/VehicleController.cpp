@@ -214,6 +214,7 @@ void VehicleController::OnEnabled() {
   warnedNoBody_ = false;
 }
 
+
 void VehicleController::OnDisabled() { Leave(); }
 
 void VehicleController::Leave() {
@@ -258,7 +259,12 @@ void VehicleController::OnPhysicsStep() {
     states_.assign(wheels.size(), WheelState{});
   }
   PrepareStep();
+  // A parked car sleeps; a driver's input wakes it, and so does ground lost
+  // under a wheel (the rays still run while it sleeps).
+  if (throttle_ != 0 || steer_ != 0) bt->activate(true);
+  const int groundedBefore = GroundedWheelCount();
   chassis_->Simulate(*rb, Time::Delta());
+  if (GroundedWheelCount() != groundedBefore) bt->activate(true);
 }
 
 void VehicleController::PrepareStep() {

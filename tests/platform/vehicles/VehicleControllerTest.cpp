@@ -105,6 +105,27 @@ TEST_F(VehicleScene, WheelsThatFindNoGroundLetTheChassisFallOntoItsBox) {
   EXPECT_NEAR(car.Node().Position().y, vehicle_test::RideHeight(car.wheels[0], 1000), 0.003f);
 }
 
+TEST_F(VehicleScene, AParkedCarSleepsAndTheThrottleOrLostGroundWakesIt) {
+  GameObject& floor = Floor(40);
+  GameObject& marker = Make("Marker", Vec3(60, -5, 0));  // keeps a kill height when the floor goes
+  marker.AddComponent<BoxCollider>();
+  VehicleController& car = Car();
+  StepSeconds(4);
+  ASSERT_TRUE(car.Body()->IsSleeping()) << "parked on its springs";
+  const Vec3 parked = car.Node().Position();
+  car.SetInputs(1, 0, 0);
+  StepSeconds(1);
+  EXPECT_FALSE(car.Body()->IsSleeping());
+  EXPECT_GT(car.ForwardSpeed(), 1) << "it drives off";
+
+  car.SetInputs(0, 1, 0);
+  StepSeconds(5);
+  ASSERT_TRUE(car.Body()->IsSleeping()) << "stopped and parked again";
+  floor.SetActive(false);
+  StepSeconds(0.5f);
+  EXPECT_LT(car.Node().Position().y, parked.y - 0.5f) << "the ground gone, it falls";
+}
+
 // ---- Motor ----------------------------------------------------------------------
 
 struct DriveCase {
