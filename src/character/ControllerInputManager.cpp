@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
 namespace character {
@@ -24,6 +25,23 @@ platform::Transform* FindCameraNode() {
 }  // namespace
 
 void ControllerInputManager::TickUpdate() { InputHandler(); }
+
+void ControllerInputManager::OnFirstFrame() {
+  scenePosition_ = Node().Position();
+  sceneRotation_ = Node().Rotation();
+  Init();
+}
+
+bool ControllerInputManager::OnFellOutOfWorld() {
+  platform::Transform& node = Node();
+  if (const platform::Transform* start = restart_.Get()) node.SetPositionAndRotation(start->Position(), start->Rotation());
+  else node.SetPositionAndRotation(scenePosition_, sceneRotation_);
+  if (auto* body = GetComponent<platform::Rigidbody>()) {
+    body->SetVelocity(platform::Vec3(0));
+    body->SetAngularVelocity(platform::Vec3(0));
+  }
+  return true;
+}
 
 void ControllerInputManager::Init() {
   if (platform::Transform* cam = FindCameraNode()) {

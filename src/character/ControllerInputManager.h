@@ -29,7 +29,17 @@ class ControllerInputManager : public platform::Behaviour, public core::IUpdateO
 
   void OnEnabled() override { AddUpdate(); }
   void OnDisabled() override { RemoveUpdate(); }
-  void OnFirstFrame() override { Init(); }
+  void OnFirstFrame() override;
+
+  // Where the player is put back after falling off the world: the running
+  // mission's start node once one is given, else where the scene placed him.
+  void SetRestartPoint(platform::Transform* start) override { restart_ = start; }
+  bool OnFellOutOfWorld() override;
+
+ private:
+  platform::Ref<platform::Transform> restart_;
+  platform::Vec3 scenePosition_{0};
+  platform::Quat sceneRotation_{1, 0, 0, 0};
 };
 
 }  // namespace character

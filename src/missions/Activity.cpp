@@ -19,7 +19,10 @@ void Activity::OnEnabled() {
 void Activity::Init() {
   UI = ui::UIManager::Instance();
   auto hub = core::GameManager::Instance();
-  if (platform::Transform* start = PlayerInitPosition.Get()) hub->SetPlayerPosition(start);
+  if (platform::Transform* start = PlayerInitPosition.Get()) {
+    hub->SetPlayerPosition(start);
+    if (core::IPlayerControl* input = hub->Controller.Get()) input->SetRestartPoint(start);
+  }
   hub->GoogleAnalytic(Owner().Name() + " Activity Start");
 }
 

@@ -180,4 +180,34 @@ TEST_F(PlayerInput, OnlyAnEnabledInputIsTickedByTheHub) {
   EXPECT_EQ(input->m_Move, Vec3(0, 0, 0.5f));
 }
 
+TEST_F(PlayerInput, OffTheWorldThePlayerIsPutBackWhereTheSceneHadHimOrAtTheMissionStart) {
+  Load();
+  T().Frames(10);
+  platform::GameObject& hero = T().Object("Hero");
+  platform::GameObject& start = T().engine().CreateObject("Mission Start");
+  start.Node().SetPositionAndRotation(Vec3(3, 0, -2), platform::Euler(0, 90, 0));
+  const char* kPutBack = "Fell below the kill height (y -101.0) and was put back";
+  struct Case {
+    const char* name;
+    platform::Transform* restart;
+    Vec3 expected;
+    float expectedYaw;
+  };
+  for (const Case k : {Case{"no mission running", nullptr, Vec3(0), 0}, Case{"a mission's start", &start.Node(), Vec3(3, 0, -2), 90}}) {
+    SCOPED_TRACE(k.name);
+    input->SetRestartPoint(k.restart);
+    const std::size_t before = T().log().Count(kPutBack, platform::LogLevel::Warning);
+    hero.Node().SetPosition(Vec3(30, 2, 0));  // beyond the edge of the floor
+    int frames = 0;
+    while (T().log().Count(kPutBack, platform::LogLevel::Warning) == before && frames++ < 600) T().Frames(1);
+    ASSERT_EQ(T().log().Count(kPutBack, platform::LogLevel::Warning), before + 1);
+    EXPECT_TRUE(hero.ActiveSelf());
+    EXPECT_LT(platform::Distance(hero.Node().Position(), k.expected), 1e-4f);
+    EXPECT_NEAR(platform::DeltaAngle(platform::EulerAngles(hero.Node().Rotation()).y, k.expectedYaw), 0, 0.01f);
+    T().Seconds(1);
+    EXPECT_TRUE(c->m_IsGrounded) << "standing there again";
+    EXPECT_LT(platform::Distance(hero.Node().Position(), k.expected), 0.05f);
+  }
+}
+
 }  // namespace

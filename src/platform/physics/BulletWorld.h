@@ -82,6 +82,7 @@ struct BodyEntry {
   bool inWorld = false;
   bool rebuild = true;
   bool moved = false;  // MovePosition/MoveRotation ran this step
+  bool fallen = false;  // below the kill height, reported
   Vec3 preVelocity{0};
   btTransform lastWritten;
   bool written = false;
@@ -155,6 +156,18 @@ struct BulletWorld {
   void LetCollidersSleep();
   std::vector<ColliderEntry*> awakeColliders;
   btAlignedObjectArray<const btDbvtNode*> wakeStack;
+
+  // ---- Kill height ----
+  // Bodies that fall below it are reported once and put back by a behaviour
+  // of their object, or deactivated. "KillHeight" in the settings, else
+  // kKillDepth below the lowest static collider; none without static colliders.
+  static constexpr float kKillDepth = 100;
+  void CatchFallen();
+  bool killFixed = false;
+  bool killDirty = true;
+  bool hasKillHeight = false;
+  float killHeight = 0;
+  std::vector<ObjectId> fallen;
 
   // ---- Parts ----
   void Place(ColliderEntry& e);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/content/Settings.h"
@@ -165,6 +167,21 @@ BulletWorld::BulletWorld(PhysicsWorld& o, Engine& e)
   UsePartsAlgorithm(dispatcher);
   // A process-wide hook of Bullet; it acts only on objects and shapes marked as ours.
   gContactAddedCallback = &CombineMaterials;
+
+  const std::string kill = engine.GetSettings().Value("KillHeight");
+  if (!kill.empty()) {
+    char* end = nullptr;
+    const float h = std::strtof(kill.c_str(), &end);
+    if (end && *end == 0 && std::isfinite(h)) {
+      killFixed = hasKillHeight = true;
+      killHeight = h;
+    } else {
+      LogWarning("KillHeight: \"" + kill + "\" is not a number; the default (" + std::to_string(static_cast<int>(kKillDepth)) +
+                     " below the lowest collider) applies",
+                 "settings");
+    }
+  }
+  fallen.reserve(16);
 
   // "A:B; C:D" names layer pairs that pass through each other.
   const std::string pairs = engine.GetSettings().Value("PhysicsIgnoreLayerCollisions");
@@ -441,6 +458,7 @@ void BulletWorld::Detach(ColliderEntry& e) {
 
 void BulletWorld::RemoveObject(ColliderEntry& e) {
   if (!e.objectInWorld) return;
+  killDirty = true;
   WakeAround(*e.object);
   world.removeCollisionObject(e.object.get());
   e.objectInWorld = false;
@@ -499,6 +517,7 @@ void BulletWorld::PlaceObject(ColliderEntry& e) {
   world.addCollisionObject(&o, group, btBroadphaseProxy::AllFilter);
   e.objectInWorld = true;
   e.signature = Signature(c.Node(), nullptr);
+  killDirty = true;
   Awaken(e);
 }
 
@@ -731,6 +750,7 @@ void BulletWorld::PushPlacements() {
     e.object->setWorldTransform(t);
     e.object->setInterpolationWorldTransform(t);
     world.updateSingleAabb(e.object.get());
+    if (!e.body) killDirty = true;
     Awaken(e);
   }
   Flush();
@@ -763,6 +783,61 @@ void BulletWorld::Step(float dt) {
   WriteBack();
   CollectContacts();
   Deliver();
+  CatchFallen();
+}
+
+void BulletWorld::CatchFallen() {
+  if (killDirty && !killFixed) {
+    killDirty = false;
+    hasKillHeight = false;
+    float lowest = 0;
+    for (const auto& e : colliders) {
+      if (e->body || !e->objectInWorld || e->collider->IsTrigger()) continue;
+      const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+      if (!proxy) continue;
+      lowest = hasKillHeight ? std::min(lowest, proxy->m_aabbMin.y()) : proxy->m_aabbMin.y();
+      hasKillHeight = true;
+    }
+    killHeight = lowest - kKillDepth;
+  }
+  if (!hasKillHeight) return;
+  fallen.clear();
+  for (auto& owned : bodies) {
+    BodyEntry& b = *owned;
+    if (!b.inWorld || !b.tag.dynamic) continue;
+    const bool below = b.body->getWorldTransform().getOrigin().y() < killHeight;
+    if (below && !b.fallen) fallen.push_back(b.rb->Owner().Id());
+    b.fallen = below;
+  }
+  for (const ObjectId id : fallen) {
+    auto* go = static_cast<GameObject*>(handles::Resolve(id));
+    if (!go || !go->ActiveInHierarchy()) continue;
+    bool recovered = false;
+    const std::string name = go->Name();
+    const auto& components = go->Components();
+    for (std::size_t i = 0; i < components.size() && !recovered; ++i) {
+      auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+      if (!behaviour || !behaviour->Enabled()) continue;
+      try {
+        recovered = behaviour->OnFellOutOfWorld();
+      } catch (const std::exception& e) {
+        LogMomentFailure("Fell out of the world", name, e.what());
+      } catch (...) {
+        LogMomentFailure("Fell out of the world", name, nullptr);
+      }
+      if (!handles::Resolve(id)) break;
+    }
+    go = static_cast<GameObject*>(handles::Resolve(id));
+    if (!go) continue;
+    char height[32];
+    std::snprintf(height, sizeof height, "%.1f", static_cast<double>(killHeight));
+    if (recovered) {
+      LogWarning(std::string("Fell below the kill height (y ") + height + ") and was put back", name);
+    } else {
+      LogWarning(std::string("Fell below the kill height (y ") + height + ") and was deactivated", name);
+      go->SetActive(false);
+    }
+  }
 }
 
 void BulletWorld::WriteBack() {

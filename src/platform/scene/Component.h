@@ -77,6 +77,10 @@ class Behaviour : public Component {
   virtual void OnTriggerLeft(Collider&) {}
   virtual void OnCollisionEntered(const Collision&) {}
   virtual void OnCollisionLeft(const Collision&) {}
+  // The body of this object fell below the kill height (once per fall).
+  // True when this behaviour put it back; when none does, the object is
+  // deactivated.
+  virtual bool OnFellOutOfWorld() { return false; }
   // The animator's root motion of this frame; see the animator.
   virtual void OnRootMotion() {}
   // Whether this class takes the root-motion moment (then the animator does not move the node itself).

@@ -212,8 +212,19 @@ void VehicleController::OnEnabled() {
   world_ = &Engine::Current().GetService<PhysicsWorld>();
   body_ = GetComponent<Rigidbody>();
   warnedNoBody_ = false;
+  placedPosition_ = Node().Position();
+  placedRotation_ = Node().Rotation();
 }
 
+bool VehicleController::OnFellOutOfWorld() {
+  Node().SetPositionAndRotation(placedPosition_, placedRotation_);
+  if (Rigidbody* rb = Body()) {
+    rb->SetVelocity(Vec3(0));
+    rb->SetAngularVelocity(Vec3(0));
+  }
+  if (chassis_) std::fill(chassis_->spinRates.begin(), chassis_->spinRates.end(), 0.0f);
+  return true;
+}
 
 void VehicleController::OnDisabled() { Leave(); }
 
@@ -251,8 +262,11 @@ void VehicleController::OnPhysicsStep() {
   const Quat bodyRotation = rb->Rotation();
   if (Distance(node.Position(), rb->Position()) > kMovedByHand ||
       Distance(node.Forward(), bodyRotation * WorldForward()) > kTurnedByHand ||
-      Distance(node.Up(), bodyRotation * WorldUp()) > kTurnedByHand)
+      Distance(node.Up(), bodyRotation * WorldUp()) > kTurnedByHand) {
     world_->SyncTransforms();
+    placedPosition_ = node.Position();
+    placedRotation_ = node.Rotation();
+  }
   if (!chassis_ || chassis_->body != bt || static_cast<std::size_t>(chassis_->vehicle.getNumWheels()) != wheels.size()) {
     chassis_.reset();
     chassis_ = std::make_unique<Chassis>(*this, *world_, *bt);

@@ -89,6 +89,9 @@ class VehicleController final : public Behaviour {
   void OnPhysicsStep() override;
   void OnLateFrame() override;
   void OnDisabled() override;
+  // Fallen off the world: back at its last placement (where the scene or the
+  // game last put it), at rest.
+  bool OnFellOutOfWorld() override;
 
   // The raycast vehicle inside the physics world; defined in the .cpp.
   struct Chassis;
@@ -107,6 +110,8 @@ class VehicleController final : public Behaviour {
   PhysicsWorld* world_ = nullptr;
   Ref<Rigidbody> body_;
   bool warnedNoBody_ = false;
+  Vec3 placedPosition_{0};
+  Quat placedRotation_{1, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -126,6 +126,30 @@ TEST_F(VehicleScene, AParkedCarSleepsAndTheThrottleOrLostGroundWakesIt) {
   EXPECT_LT(car.Node().Position().y, parked.y - 0.5f) << "the ground gone, it falls";
 }
 
+TEST_F(VehicleScene, OffTheWorldACarIsPutBackWhereItWasLastPlaced) {
+  GameObject& floor = Floor(40);
+  GameObject& marker = Make("Marker", Vec3(60, -5, 0));  // the lowest collider: the kill height is -105.5
+  marker.AddComponent<BoxCollider>();
+  VehicleController& car = Car();
+  StepSeconds(1);
+  const Quat turned = Euler(0, 90, 0);
+  car.Node().SetPositionAndRotation(Vec3(10, 0.6f, 10), turned);  // as a mission places it
+  StepSeconds(2);
+  floor.SetActive(false);
+  const char* kPutBack = "Fell below the kill height (y -105.5) and was put back";
+  int steps = 0;
+  while (!t.log().Contains(kPutBack, LogLevel::Warning) && steps++ < 500) Steps(1);
+  ASSERT_TRUE(t.log().Contains(kPutBack, LogLevel::Warning));
+  EXPECT_TRUE(car.Owner().ActiveSelf());
+  EXPECT_LT(Distance(car.Node().Position(), Vec3(10, 0.6f, 10)), 1e-4f);
+  EXPECT_LT(Angle(car.Node().Rotation(), turned), 0.01f);
+  EXPECT_EQ(car.Body()->Velocity(), Vec3(0));
+  floor.SetActive(true);
+  StepSeconds(2);
+  EXPECT_EQ(car.GroundedWheelCount(), 4) << "back on its wheels there";
+  EXPECT_LT(Distance(car.Node().Position() * Vec3(1, 0, 1), Vec3(10, 0, 10)), 0.05f);
+}
+
 // ---- Motor ----------------------------------------------------------------------
 
 struct DriveCase {
