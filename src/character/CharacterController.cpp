@@ -1,6 +1,7 @@
 #include "character/CharacterController.h"
 
 #include <cmath>
+#include <span>
 
 #include "character/Grounder.h"
 #include "core/ASMethods.h"
@@ -135,8 +136,12 @@ float CharacterController::ProbeReachBelow(const platform::Transform& node) {
 bool CharacterController::CanMove(Vec3 moveDir) {
   const Vec3 origin = m_Transform->Position() + Vec3(0, ForwarCastHeight, 0);
   // The red diagnostic line of this ray needs a debug-draw facility, which the engine lacks so far.
-  return !platform::Physics::Raycast(origin, moveDir, ForwarCastDistance, ForwardMask,
-                                     platform::QueryTriggers::Ignore);
+  // A short ray costs less through the batched query's one box search than
+  // through a walk of the broadphase tree along it, and a crowd casts many.
+  platform::RaycastHit hit[1];
+  bool found[1];
+  return platform::Physics::RaycastMany(std::span(&origin, 1), moveDir, ForwarCastDistance, ForwardMask, hit, found,
+                                        platform::QueryTriggers::Ignore) == 0;
 }
 
 void CharacterController::HandleGroundedMovement(bool jump) {
