@@ -38,7 +38,9 @@ void UIManager::SetActionSprite(std::string sprite) {
   // A button in the world shows a sprite renderer, one on a canvas an image.
   if (auto* renderer = button.GetComponent<platform::SpriteRenderer>()) renderer->SetSprite(std::move(sprite));
   else if (auto* image = button.GetComponent<platform::Image>()) image->SetSprite(std::move(sprite));
-  else platform::LogError("Sprite_changer: the action button " + button.Name() + " has no image or sprite renderer to show " + sprite);
+  else
+    platform::LogError("Sprite_changer: the action button " + button.Name() +
+                       " has no image or sprite renderer to show " + sprite);
 }
 
 void UIManager::Init() {

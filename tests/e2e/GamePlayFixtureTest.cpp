@@ -94,7 +94,8 @@ TEST(GamePlayFixture, EveryReferencedObjectMatchesTheShippedScene) {
       std::set<std::string> need, have;
       TypesBelow(*a, need);
       TypesBelow(*b, have);
-      for (const std::string& t : need) EXPECT_TRUE(have.count(t)) << real.path << " has no " << t << " on it or below it";
+      for (const std::string& t : need)
+        EXPECT_TRUE(have.count(t)) << real.path << " has no " << t << " on it or below it";
     }
   }
 }

@@ -34,6 +34,8 @@ const std::string kEntries = R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#
     { "LevelIndex": 3, "m_Activity": "@/Mission 3#Activity" },
     { "LevelIndex": 3, "m_Activity": "@/Mission 3b#Activity" } ])";
 
+const std::string kMission1Entry = R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])";
+
 struct Missions : ::testing::Test {
   TestEngine t{EngineOptions{.contentDir = GamePlayContent()}};
   void Start(int activity, const std::string& missions = kThreeMissions, const std::string& entries = kEntries) {
@@ -68,11 +70,8 @@ TEST_F(Missions, NoMatchStartsNothingButStillReleasesThePlayer) {
 }
 
 TEST_F(Missions, ZeroStartDelayFiresOnTheNextFrame) {
-  data::Activity.Set(1);
-  t.Load(GamePlayScene(Mission("Mission 1", R"("OnInitDelayTimer": 0, "OnInit": [
-      { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "began" } ])"),
-                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
-  t.Frames(1);
+  Start(1, Mission("Mission 1", R"("OnInitDelayTimer": 0, "OnInit": [
+      { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "began" } ])"), kMission1Entry);
   EXPECT_TRUE(t.log().Contains("Mission 1 Activity Start"));
   EXPECT_FALSE(t.log().Contains("began"));
   t.Frames(1);
@@ -96,10 +95,8 @@ TEST_F(Missions, CompletionDelayIsHeldByAPause) {
 }
 
 TEST_F(Missions, ASecondStartFiresTheStartEventsAgainWithoutPlacingOrReporting) {
-  data::Activity.Set(1);
-  t.Load(GamePlayScene(Mission("Mission 1", R"("OnInitDelayTimer": 0.5, "OnInit": [
-      { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "began" } ])"),
-                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
+  Start(1, Mission("Mission 1", R"("OnInitDelayTimer": 0.5, "OnInit": [
+      { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "began" } ])"), kMission1Entry);
   t.Seconds(1);
   ASSERT_EQ(t.log().Count("began"), 1u);
   t.Object("Mission 1").GetComponent<missions::Activity>()->OnActivityInit();
@@ -111,12 +108,10 @@ TEST_F(Missions, ASecondStartFiresTheStartEventsAgainWithoutPlacingOrReporting) 
 }
 
 TEST_F(Missions, CompletionReportsBeforeItsEventsAndFailureFiresItsOwn) {
-  data::Activity.Set(1);
-  t.Load(GamePlayScene(Mission("Mission 1", R"("OnComplete": [
+  Start(1, Mission("Mission 1", R"("OnComplete": [
       { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "completion events" } ],
       "OnFailed": [ { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "failure events" } ])"),
-                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
-  t.Frames(1);
+        kMission1Entry);
   t.log().Clear();
   auto* mission = t.Object("Mission 1").GetComponent<missions::Activity>();
   mission->ActivityComplete();
@@ -141,10 +136,8 @@ TEST_F(Missions, UnlockRaisesTheLevelOnlyWhenTheMissionIsTheHighestUnlocked) {
 }
 
 TEST_F(Missions, AMissionAuthoredInactiveSaysWhyItNeverStarts) {
-  data::Activity.Set(1);
-  t.Load(GamePlayScene(R"(, { "name": "Mission 1", "active": false, "components": [ { "type": "Activity" } ] })",
-                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
-  t.Frames(1);
+  Start(1, R"(, { "name": "Mission 1", "active": false, "components": [ { "type": "Activity" } ] })",
+        kMission1Entry);
   EXPECT_FALSE(t.log().Contains("Mission 1 Activity Start"));
   std::vector<std::string> why;
   for (const std::string& e : t.log().Texts(LogLevel::Error))
@@ -178,11 +171,8 @@ TEST(MissionContent, TheContentCheckNamesAMissionAuthoredInactiveOrUnderAnInacti
 }
 
 TEST_F(Missions, CompletingTwiceRunsTheWholeCompletionTwice) {
-  data::Activity.Set(1);
-  t.Load(GamePlayScene(Mission("Mission 1", R"("OnComplete": [
-      { "target": "@/Managers#ActivityManager", "call": "NextActivityUnlock" } ])"),
-                       R"([ { "LevelIndex": 1, "m_Activity": "@/Mission 1#Activity" } ])"));
-  t.Frames(1);
+  Start(1, Mission("Mission 1", R"("OnComplete": [
+      { "target": "@/Managers#ActivityManager", "call": "NextActivityUnlock" } ])"), kMission1Entry);
   data::UnlockLevel.Set(1);
   auto* mission = t.Object("Mission 1").GetComponent<missions::Activity>();
   mission->ActivityComplete();
