@@ -3,7 +3,6 @@
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)
-find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
