@@ -344,4 +344,124 @@ TEST_F(Locomotion, AStandingJumpRisesAndFallsAtTwiceGravityAtAnyFrameRate) {
   }
 }
 
+TEST_F(Locomotion, WalkingOffALedgeItFallsInsteadOfHovering) {
+  // A platform 2 high whose edge lies half a metre ahead.
+  Load(ControllerFields({{"UseRootMotion", false}}), Vec3(0, 2, 0),
+       Json::array({Box("Ledge", Vec3(0, 1, -0.75f), Vec3(4, 2, 2.5f))}));
+  T().Frames(10);
+  ASSERT_TRUE(c->m_IsGrounded);
+  driver->move = Vec3(0, 0, 0.5f);
+  T().Seconds(1.5);
+  EXPECT_GT(node->Position().z, 1) << "walked off the edge";
+  EXPECT_NEAR(node->Position().y, 0, 0.05f) << "down on the floor";
+  EXPECT_TRUE(c->m_IsGrounded);
+}
+
+TEST_F(Locomotion, OnTheGroundTheModelLeansIntoTheMoveAndInTheAirItDoesNot) {
+  struct Case {
+    const char* name;
+    Vec3 move;
+    float leanAngle, startHeight;
+    Vec3 target;  // Euler angles the model eases towards, at 5 x dt a frame
+  };
+  const Case cases[] = {
+      {"full ahead leans forward", Vec3(0, 0, 1), 10, 0, Vec3(10, 0, 0)},
+      {"a crawl ahead already leans fully (the run amount is clamped to 1)", Vec3(0, 0, 0.05f), 10, 0,
+       Vec3(0.5f, 0, 0)},
+      {"to the right it rolls left, without pitch", Vec3(0.5f, 0, 0), 10, 0, Vec3(0, 0, -5)},
+      {"the lean angle scales it", Vec3(0, 0, 1), 15, 0, Vec3(15, 0, 0)},
+      {"in the air it does not lean", Vec3(0, 0, 1), 10, 3, Vec3(0)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load(ControllerFields({{"m_LeanAngle", k.leanAngle}}), Vec3(0, k.startHeight, 0));
+    driver->move = k.move;
+    T().Frames(1);
+    const platform::Quat expected = platform::Slerp(platform::Quat(1, 0, 0, 0), platform::Euler(k.target), 5 * kDt);
+    const platform::Quat model = T().Object("Hero/Model").Node().LocalRotation();
+    EXPECT_LT(platform::Angle(model, expected), 0.01f);
+  }
+}
+
+TEST_F(Locomotion, TheAngleToTheMoveIsTheShortestSignedTurnFromTheNewFacing) {
+  struct Case {
+    const char* name;
+    float yaw;      // the hero's facing at the start
+    float moveYaw;  // the move's direction
+  };
+  const Case cases[] = {
+      {"to the right", 0, 90},
+      {"to the left", 0, -90},
+      {"straight back", 0, 180},
+      {"across the back, the short way round", 190, 170},
+      {"across the back, the other way", 170, -170},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load();
+    node->SetRotation(platform::Euler(0, k.yaw, 0));
+    const float r = k.moveYaw * platform::kDeg2Rad;
+    driver->move = Vec3(std::sin(r), 0, std::cos(r));
+    T().Frames(1);
+    // From the facing after this move's turn to the move, in (-180, 180].
+    float expected = std::fmod(k.moveYaw - Yaw() + 540.0f, 360.0f) - 180.0f;
+    if (expected == -180.0f) expected = 180.0f;
+    EXPECT_NEAR(c->m_AngleDiff, expected, 1e-3f);
+    EXPECT_NEAR(animator->GetFloat("AngleDeltaRad"), expected * platform::kDeg2Rad, 1e-5f);
+  }
+}
+
+TEST_F(Locomotion, TurnJumpHeightAndJumpForwardFollowTheirTargetsWithATenthOfASecondDamping) {
+  // Falling from 3 m while moving ahead and to the right: every target moves.
+  Load(ControllerFields({{"UseRootMotion", false}}), Vec3(0, 3, 0));
+  driver->move = Vec3(0.6f, 0, 0.8f);
+  struct Damped {
+    const char* name;
+    float value = 0, velocity = 0;
+  };
+  Damped turn{"Turn"}, height{"JumpHeight"}, forward{"JumpForward"};
+  for (int frame = 0; frame < 25; ++frame) {
+    T().Frames(1);
+    ASSERT_FALSE(c->m_IsGrounded);
+    // The targets as this frame's move saw them (the body's vertical speed changes only in steps).
+    turn.value = platform::SmoothDamp(turn.value, c->m_TurnAmount, turn.velocity, 0.1f, kDt);
+    height.value = platform::SmoothDamp(height.value, body->Velocity().y, height.velocity, 0.1f, kDt);
+    forward.value = platform::SmoothDamp(forward.value, c->m_ForwardAmount, forward.velocity, 0.1f, kDt);
+    for (const Damped* d : {&turn, &height, &forward})
+      EXPECT_NEAR(animator->GetFloat(d->name), d->value, 1e-4f) << d->name << " at frame " << frame;
+  }
+  EXPECT_LT(height.value, -2) << "the fall was under way";
+  EXPECT_GT(std::abs(body->Velocity().y - animator->GetFloat("JumpHeight")), 0.5f) << "damped, not set";
+}
+
+TEST_F(Locomotion, RootMotionIsScaledByTheMoveSpeedMultiplier) {
+  std::vector<float> speeds[2];
+  for (int run = 0; run < 2; ++run) {
+    Load(ControllerFields({{"m_MoveSpeedMultiplier", run == 0 ? 1.0 : 2.0}}));
+    driver->move = Vec3(0, 0, 1);
+    for (int frame = 0; frame < 60; ++frame) {
+      T().Frames(1);
+      speeds[run].push_back(body->Velocity().z);
+    }
+  }
+  EXPECT_GT(speeds[0].back(), 0.5f) << "the animation walks the character";
+  for (std::size_t i = 0; i < speeds[0].size(); ++i)
+    EXPECT_NEAR(speeds[1][i], 2 * speeds[0][i], 1e-4f + 1e-4f * std::abs(speeds[0][i])) << "frame " << i;
+}
+
+TEST_F(Locomotion, InTheAirItMovesAheadAtTheAirSpeedTimesTheForwardAmount) {
+  struct Case {
+    float airSpeed, forward;
+  };
+  for (const Case k : {Case{5, 0.6f}, Case{7, 0.6f}, Case{5, 1}}) {
+    SCOPED_TRACE(testing::Message() << k.airSpeed << " x " << k.forward);
+    Load(ControllerFields({{"UseRootMotion", false}, {"m_AirMovementSpeed", k.airSpeed}}), Vec3(0, 3, 0));
+    driver->move = Vec3(0, 0, k.forward);
+    T().Frames(5);
+    ASSERT_FALSE(c->m_IsGrounded);
+    EXPECT_NEAR(body->Velocity().z, k.airSpeed * k.forward, 1e-4f);
+    EXPECT_NEAR(body->Velocity().x, 0, 1e-5f);
+  }
+}
+
 }  // namespace

@@ -118,6 +118,31 @@ TEST(GrounderTest, OffsetsTurnWithTheNode) {
   }
 }
 
+TEST(GrounderTest, RaysStartStraightAboveTheNodeAtTheirOffsetTurnedByTheNodesWholeRotation) {
+  // One ray; ground only in a strip 0.12 wide (along x) under where the ray must
+  // start: the offset turned by the node's rotation (pitch, then yaw, as Euler
+  // angles compose), added to the point straight above the node's origin.
+  struct Case {
+    const char* name;
+    Vec3 rotation, offset;
+  };
+  const Case cases[] = {
+      {"rolled, no offset: the start stays straight above", Vec3(0, 0, 30), Vec3(0)},
+      {"pitched and turned: pitch applies before yaw", Vec3(30, 90, 0), Vec3(0, 0, 1)},
+      {"pitched down the other way and turned back", Vec3(-40, -60, 0), Vec3(0, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 turned = platform::Euler(c.rotation) * c.offset;
+    // The node's height puts the ray's start 0.15 above the strip's top at 0.
+    const float y = 0.15f - 0.2f - turned.y;
+    const Json strip = Json::array({Box("Strip", Vec3(turned.x, -0.5f, turned.z), Vec3(0.12f, 1, 0.12f))});
+    ProbeWorld w(strip, {{"GroundCheckOffset", Offsets({c.offset})}}, Vec3(0, y, 0), c.rotation);
+    EXPECT_TRUE(w.Grounded());
+    EXPECT_NEAR(w.node->Position().y, y + kEase * ((y + 0.0f) / 2 - y), 1e-4f) << "eased towards the strip's top";
+  }
+}
+
 TEST(GrounderTest, AHalfCoveredSlopeStillSetsTheDirectionOfTheUpAxis) {
   // One ray lands on a slope of 20 degrees at (-0.5, -0.05), the other finds nothing.
   const Quat tilt = platform::Euler(0, 0, 20);
