@@ -187,6 +187,19 @@ TEST_F(Scripts, AbilitiesKeepWhatTheyAreGivenAndSwimmingSaysSo) {
   character::CharacterAbility plain;
   plain.Move();
   EXPECT_EQ(t.log().Texts().size(), 1u) << "the base ability does nothing";
+
+  // Given another humanoid, it holds that one's parts; what it holds is
+  // weak: a destroyed part reads empty, not dangling.
+  Animator& b = Animated("Diver", "humanoid");
+  auto& other = b.Owner().AddComponent<character::CharacterController>();
+  ability->Init(&b.Node(), &b, &other);
+  EXPECT_EQ(ability->m_Transform.Get(), &b.Node());
+  EXPECT_EQ(ability->m_Animator.Get(), &b);
+  EXPECT_EQ(ability->m_Controller.Get(), &other);
+  t.engine().DestroyImmediate(b.Owner());
+  EXPECT_EQ(ability->m_Transform.Get(), nullptr);
+  EXPECT_EQ(ability->m_Animator.Get(), nullptr);
+  EXPECT_EQ(ability->m_Controller.Get(), nullptr);
 }
 
 }  // namespace

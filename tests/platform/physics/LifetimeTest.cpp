@@ -3,6 +3,7 @@
 // inside Bullet shows up as a failure here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "PhysicsFixture.h"
@@ -202,18 +203,32 @@ TEST_F(Lifetimes, ScalingANodeResizesItsColliders) {
 }
 
 TEST_F(Lifetimes, TheEngineShutsDownWithEverythingStillInTheWorld) {
+  std::vector<std::string> journal;
   auto engine = std::make_unique<testing_support::TestEngine>();
   Engine& e = engine->engine();
+  // A stack of unit boxes, the middle one a trigger, each listening.
   for (int i = 0; i < 5; ++i) {
     GameObject& go = e.CreateObject("Body" + std::to_string(i));
     go.Node().SetPosition(Vec3(0, static_cast<float>(i), 0));
     go.AddComponent<BoxCollider>().SetTrigger(i == 2);
-    go.AddComponent<Rigidbody>();
-    go.AddComponent<MomentLog>();
+    go.AddComponent<Rigidbody>().SetUseGravity(false);
+    go.AddComponent<MomentLog>().journal = &journal;
   }
   engine->Frames(3, Clock::kFixedStep);
+  PhysicsWorld& w = e.GetService<PhysicsWorld>();
+  EXPECT_EQ(w.BodyCount(), 5u);
+  EXPECT_EQ(w.ColliderCount(), 5u);
+  for (const char* seen : {"Body1<TE:Body2", "Body2<TE:Body1", "Body2<TE:Body3", "Body3<TE:Body2"})
+    EXPECT_NE(std::find(journal.begin(), journal.end(), seen), journal.end()) << seen;
   engine.reset();
-  SUCCEED();
+  // Every pair that began ends once, by the shutdown at the latest.
+  for (const std::string& entry : journal) {
+    const auto at = entry.find('<');
+    const std::string kind = entry.substr(at + 1, 2);
+    if (kind != "TE" && kind != "CE") continue;
+    const std::string left = entry.substr(0, at + 1) + (kind == "TE" ? "TL" : "CL") + entry.substr(at + 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), left), 1) << left;
+  }
 }
 
 }  // namespace
