@@ -8,10 +8,15 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraAxis.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePacer.h"
+#include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerSettings.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderScene.h"
@@ -85,8 +90,15 @@ void HandleWindowEvent(const SDL_Event& e, platform::Window& window, WindowKeys&
 int RunWindowed(const Options& options, const platform::Registry& registry, const std::string& contentDir,
                 const std::string& dataDir) {
   const bool screenshot = !options.screenshot.empty();
+  platform::PlayerSettings settings = platform::PlayerSettings::Load(dataDir);
   platform::WindowConfig windowConfig;
-  windowConfig.hidden = false;
+  // A screenshot is always of the reference size, whatever the player chose.
+  if (!screenshot) {
+    windowConfig.width = settings.windowWidth;
+    windowConfig.height = settings.windowHeight;
+    windowConfig.fullscreen = settings.fullscreen;
+    windowConfig.vsync = settings.vsync;
+  }
   platform::WindowFailure failure;
   std::string error;
   auto window = platform::Window::Open(windowConfig, failure, error);
@@ -105,6 +117,16 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   platform::Engine engine(config);
   platform::SetAxisReader(&platform::Input::GetAxisRaw);
+  auto& input = engine.GetService<platform::Input>();
+  platform::DeviceInput devices(input, settings.bindings, {settings.lookSensitivity, settings.invertY, 0.2f});
+  devices.SetMouseAsTouch(options.touch);
+  // A scripted replay is exact only when nothing else moves the axes.
+  const bool replay = !options.inputScript.empty() || screenshot;
+  if (!replay) input.AddSource(devices);
+  auto& mixer = engine.GetService<platform::AudioMixer>();
+  mixer.SetVolumes(settings.masterVolume, settings.musicVolume, settings.effectsVolume);
+  platform::AudioDevice audio;
+  if (!screenshot && !audio.Open(mixer, error)) platform::LogWarning(error, "audio");
   if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript, error)) {
     std::cerr << "zumbrel: " << error << "\n";
     return 2;
@@ -133,6 +155,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   platform::FramePacer pacer;
   platform::PointerState pointer;
   WindowKeys keys;
+  bool audioPaused = false;
   std::vector<std::uint8_t> pixels;
   for (long long frame = 1; !keys.quit; ++frame) {
     for (const Options::Resize& r : options.resizes)
@@ -152,15 +175,24 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
         pointer.down = true;
       if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
         pointer.down = false;
-        uiInput.QueueClick(platform::Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        const platform::Vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        // A click on no widget captures the pointer for looking.
+        if (!devices.PointerCaptured() && !options.touch && !uiInput.HitTest(at).object) devices.CapturePointer();
+        else uiInput.QueueClick(at);
       }
       if (e.type == SDL_MOUSEMOTION)
         pointer.position = platform::Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      devices.HandleEvent(e);
       if (e.type == SDL_FINGERUP)
         uiInput.QueueClick(platform::Vec2(e.tfinger.x * static_cast<float>(window->Width()),
                                           e.tfinger.y * static_cast<float>(window->Height())));
     }
     if (keys.quit) break;
+    if (keys.paused != audioPaused) {
+      audioPaused = keys.paused;
+      audio.SetPaused(audioPaused);
+      if (audioPaused) devices.ReleaseAll();
+    }
     if (keys.paused) {
       pacer.Reset();
       SDL_WaitEventTimeout(nullptr, 100);
@@ -175,8 +207,13 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       uiInput.SetScreenSize(screen);
       if (auto* markers = platform::HudMarkerSystem::Instance()) markers->SetScreenSize(screen);
     }
+    devices.SetScreenSize(screen);
+    audio.Lock();
     engine.Step(dt);
     if (options.autoplay) autoplayer.Step();
+    if (const platform::Camera* ear = platform::Camera::Main())
+      mixer.SetListener({ear->Node().Position(), ear->Node().Right()});
+    audio.Unlock();
     platform::GatherOptions gather;
     gather.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
     gather.alpha = engine.GetClock().PhysicsAlpha();
@@ -205,6 +242,14 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       const double wait = pacer.CapWait(Seconds(), fps);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+  }
+  if (!screenshot) {
+    settings.fullscreen = window->Fullscreen();
+    if (!window->Fullscreen() && window->Width() > 0 && window->Height() > 0) {
+      settings.windowWidth = window->Width();
+      settings.windowHeight = window->Height();
+    }
+    settings.Save(dataDir);
   }
   return 0;
 }

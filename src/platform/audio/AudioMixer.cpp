@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Transform.h"
 
 namespace platform {
 
@@ -79,6 +80,28 @@ void AudioMixer::Advance(double seconds) {
   }
 }
 
+void AudioMixer::SetVolumes(float master, float music, float effects) {
+  auto fix = [](float v) { return std::isfinite(v) ? Clamp01(v) : 1.0f; };
+  master_ = fix(master);
+  music_ = fix(music);
+  effects_ = fix(effects);
+}
+
+Vec2 AudioMixer::SpatialGains(Vec3 source, float spatialBlend, const Listener& listener) {
+  const float blend = std::isfinite(spatialBlend) ? Clamp01(spatialBlend) : 0.0f;
+  if (blend <= 0) return Vec2(1);
+  const Vec3 to = source - listener.position;
+  const float d = glm::length(to);
+  if (!std::isfinite(d)) return Vec2(1.0f - blend);
+  const float fade = d > 1 ? 1.0f / d : 1.0f;
+  const float side = d > 1e-4f ? Clamp(glm::dot(to / d, listener.right), -1.0f, 1.0f) : 0.0f;
+  // Equal power: the centre hears both sides at 1/sqrt(2), scaled back to 1.
+  const float angle = (side * blend + 1) * 0.25f * 3.14159265f;
+  const float sqrt2 = 1.41421356f;
+  const float gain = 1 + (fade - 1) * blend;
+  return Vec2(std::cos(angle), std::sin(angle)) * sqrt2 * gain;
+}
+
 void AudioMixer::Mix(float* out, int frames, int rate, int channels) {
   if (frames <= 0 || channels <= 0) return;
   std::fill(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0f);
@@ -91,7 +114,8 @@ void AudioMixer::Mix(float* out, int frames, int rate, int channels) {
       continue;
     }
     const AudioClip& clip = *v.clip;
-    const float gain = v.volumeScale * VolumeOf(*source);
+    const float gain = v.volumeScale * VolumeOf(*source) * master_ * (source->music ? music_ : effects_);
+    const Vec2 sides = SpatialGains(source->Node().Position(), source->spatialBlend, listener_);
     const double step = static_cast<double>(clip.rate) / rate * PitchOf(*source);
     const bool looping = !v.oneShot && source->loop;
     const std::int64_t last = clip.samples - 1;
@@ -104,9 +128,13 @@ void AudioMixer::Mix(float* out, int frames, int rate, int channels) {
       if (channels == 1 && clip.channels > 1) {
         float sum = 0;
         for (int c = 0; c < clip.channels; ++c) sum += at(c);
-        frame[0] += gain * sum / static_cast<float>(clip.channels);
+        frame[0] += gain * 0.5f * (sides.x + sides.y) * sum / static_cast<float>(clip.channels);
       } else {
-        for (int c = 0; c < channels; ++c) frame[c] += gain * at(std::min(c, clip.channels - 1));
+        for (int c = 0; c < channels; ++c) {
+          // Stereo out: the first two channels take the pan; a mono clip feeds both.
+          const float pan = channels >= 2 && c < 2 ? sides[c] : 0.5f * (sides.x + sides.y);
+          frame[c] += gain * pan * at(std::min(c, clip.channels - 1));
+        }
       }
       if (!Move(v, *source, step)) {
         v.clip = nullptr;

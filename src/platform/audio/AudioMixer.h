@@ -15,6 +15,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Math.h"
 
 namespace platform {
 
@@ -56,6 +57,20 @@ class AudioMixer final : public Service {
   // On when a device drives the voices through Mix; off headless.
   void SetDeviceClock(bool on) { deviceClock_ = on; }
 
+  // What Mix hears: 3D sources (by their spatial blend) fade with distance
+  // from the listener and pan by the side they lie on.
+  struct Listener {
+    Vec3 position{0};
+    Vec3 right{1, 0, 0};
+  };
+  void SetListener(const Listener& listener) { listener_ = listener; }
+  // Bus volumes, 0 to 1: every voice times master, and music or effects.
+  void SetVolumes(float master, float music, float effects);
+  // The left and right gain of a source heard by `listener` (before bus and
+  // source volumes): full and centred for a 2D source; a 3D one at distance
+  // d > 1 is heard at 1/d, panned with equal power.
+  static Vec2 SpatialGains(Vec3 source, float spatialBlend, const Listener& listener);
+
   // The latest plays (at most kRecordCapacity), oldest first.
   std::vector<PlayRecord> Played() const;
   std::uint64_t PlayCount() const { return playCount_; }
@@ -80,6 +95,8 @@ class AudioMixer final : public Service {
   std::array<Voice, kMaxVoices> voices_{};
   std::uint64_t serial_ = 0;
   bool deviceClock_ = false;
+  Listener listener_;
+  float master_ = 1, music_ = 1, effects_ = 1;
   std::vector<PlayRecord> records_;  // a ring of kRecordCapacity, strings sized once
   std::uint64_t playCount_ = 0;
 };

@@ -19,6 +19,7 @@ class AudioSource final : public Behaviour {
   float pitch = 1;          // playback rate, clamped to [0, 3]; 0 holds the sound
   bool loop = false;        // the clip started by Play repeats until Stop
   float spatialBlend = 0;   // 0 flat 2D, 1 fully positional 3D
+  bool music = false;       // plays on the music volume rather than the effects one
   bool playOnAwake = true;  // play `clip` whenever the source becomes enabled
 
   // Starts `clip` from its beginning, cutting the clip this source was

@@ -13,6 +13,7 @@ void RegisterAudioTypes(Registry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("music", &AudioSource::music)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);

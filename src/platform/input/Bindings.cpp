@@ -1,0 +1,104 @@
+#include "platform/input/Bindings.h"
+
+#include <SDL.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+int Key(const char* name) { return static_cast<int>(SDL_GetScancodeFromName(name)); }
+
+struct Fail {
+  std::string pointer, message;
+};
+
+std::vector<int> ReadKeys(const nlohmann::json& j, const std::string& ptr) {
+  if (!j.is_array()) throw Fail{ptr, "expected an array of key names"};
+  std::vector<int> keys;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::string at = ptr + "/" + std::to_string(i);
+    if (!j[i].is_string()) throw Fail{at, "expected a key name"};
+    const std::string name = j[i].get<std::string>();
+    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) throw Fail{at, "unknown key \"" + name + "\" (keys are named like A, Space, Left Shift, Up)"};
+    keys.push_back(static_cast<int>(code));
+  }
+  return keys;
+}
+
+nlohmann::json KeyNames(const std::vector<int>& keys) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int k : keys) out.push_back(SDL_GetScancodeName(static_cast<SDL_Scancode>(k)));
+  return out;
+}
+
+}  // namespace
+
+Bindings Bindings::Defaults() {
+  Bindings b;
+  b.axes.push_back({"Horizontal", {Key("A"), Key("Left")}, {Key("D"), Key("Right")}});
+  b.axes.push_back({"Vertical", {Key("S"), Key("Down")}, {Key("W"), Key("Up")}});
+  b.buttons.push_back({"Jump", {Key("Space")}});
+  b.buttons.push_back({"Run", {Key("Left Shift"), Key("Right Shift")}});
+  b.buttons.push_back({"Action", {Key("E")}});
+  b.buttons.push_back({"Pause", {Key("Escape")}});
+  return b;
+}
+
+bool ApplyBindings(const nlohmann::json& j, const std::string& file, Bindings& out, std::string& error,
+                   const std::string& at) {
+  try {
+    if (!j.is_object()) throw Fail{"", "expected an object with \"axes\" and \"buttons\""};
+    Bindings b = out;
+    for (const auto& [key, value] : j.items()) {
+      if (key == "axes") {
+        if (!value.is_object()) throw Fail{"/axes", "expected an object of axis names"};
+        for (const auto& [axis, sides] : value.items()) {
+          const std::string ptr = "/axes/" + axis;
+          if (!sides.is_object()) throw Fail{ptr, "expected {\"negative\": [...], \"positive\": [...]}"};
+          KeyAxisBinding binding{axis, {}, {}};
+          for (const auto& [side, keys] : sides.items()) {
+            if (side == "negative") binding.negative = ReadKeys(keys, ptr + "/negative");
+            else if (side == "positive") binding.positive = ReadKeys(keys, ptr + "/positive");
+            else throw Fail{ptr + "/" + side, "unknown field (expected negative, positive)"};
+          }
+          auto found = std::find_if(b.axes.begin(), b.axes.end(), [&](const KeyAxisBinding& a) { return a.axis == axis; });
+          if (found != b.axes.end()) *found = binding;
+          else b.axes.push_back(binding);
+        }
+      } else if (key == "buttons") {
+        if (!value.is_object()) throw Fail{"/buttons", "expected an object of button names"};
+        for (const auto& [button, keys] : value.items()) {
+          KeyButtonBinding binding{button, ReadKeys(keys, "/buttons/" + button)};
+          auto found =
+              std::find_if(b.buttons.begin(), b.buttons.end(), [&](const KeyButtonBinding& x) { return x.button == button; });
+          if (found != b.buttons.end()) *found = binding;
+          else b.buttons.push_back(binding);
+        }
+      } else {
+        throw Fail{"/" + key, "unknown field (expected axes, buttons)"};
+      }
+    }
+    out = std::move(b);
+    return true;
+  } catch (const Fail& f) {
+    const std::string pointer = at + f.pointer;
+    error = file + ": " + (pointer.empty() ? "/" : pointer) + ": " + f.message;
+    return false;
+  }
+}
+
+nlohmann::json BindingsToJson(const Bindings& bindings) {
+  nlohmann::json j;
+  j["axes"] = nlohmann::json::object();
+  j["buttons"] = nlohmann::json::object();
+  for (const auto& a : bindings.axes) j["axes"][a.axis] = {{"negative", KeyNames(a.negative)}, {"positive", KeyNames(a.positive)}};
+  for (const auto& b : bindings.buttons) j["buttons"][b.button] = KeyNames(b.keys);
+  return j;
+}
+
+}  // namespace platform
