@@ -32,6 +32,7 @@ const char* HelpText() {
          "  --input FILE        feed scripted input from a JSON file of frames (window or headless)\n"
          "  --touch             window: the mouse drives the on-screen touch controls\n"
          "  --resize F:WxH      window: resize to W x H points at frame F (repeatable)\n"
+         "  --overlay           window: open the debug overlay (F3) from the start\n"
          "  --check-content     validate every content file and exit (non-zero on errors)\n"
          "  --save-info FILE    print a save file as JSON (exit 1 when it cannot be decoded)\n"
          "  --help              this text\n"
@@ -61,6 +62,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--autoplay") out.autoplay = true;
     else if (a == "--check-content") out.checkContent = true;
     else if (a == "--touch") out.touch = true;
+    else if (a == "--overlay") out.overlay = true;
     else if (a == "--input") {
       if (!value(out.inputScript)) return false;
     } else if (a == "--resize") {

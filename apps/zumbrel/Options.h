@@ -22,6 +22,7 @@ struct Options {
   std::string screenshot;
   std::string inputScript;  // --input FILE: scripted input frames
   bool touch = false;       // --touch: the mouse drives the on-screen touch controls
+  bool overlay = false;     // --overlay: the debug overlay open from the start
   // --resize FRAME:WxH (repeatable): the window takes that size at that frame.
   struct Resize {
     long long frame = 0;

@@ -24,6 +24,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/hud/HudMarkerSystem.h"
 #include "platform/ui/UiInput.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/draw/DebugOverlay.h"
 #include "platform/ui/draw/UiDrawer.h"
 #include "platform/window/GlFunctions.h"
 #include "platform/window/Screenshot.h"
@@ -59,6 +62,8 @@ double Seconds() {
 struct WindowKeys {
   bool quit = false;
   bool paused = false;  // focus lost or minimised
+  bool overlay = false;  // F3 pressed this frame
+  bool reload = false;   // F5 pressed this frame
 };
 
 void HandleWindowEvent(const SDL_Event& e, platform::Window& window, WindowKeys& keys, bool screenshot) {
@@ -68,6 +73,8 @@ void HandleWindowEvent(const SDL_Event& e, platform::Window& window, WindowKeys&
       const SDL_Keycode k = e.key.keysym.sym;
       const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       if (!e.key.repeat && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) window.ToggleFullscreen();
+      if (!e.key.repeat && k == SDLK_F3) keys.overlay = true;
+      if (!e.key.repeat && k == SDLK_F5) keys.reload = true;
       break;
     }
     case SDL_WINDOWEVENT:
@@ -86,6 +93,39 @@ void HandleWindowEvent(const SDL_Event& e, platform::Window& window, WindowKeys&
 }
 
 }  // namespace
+
+// F5: the content is read again from disk and the running scene restarts
+// with the player where it stood. Every file is checked first; one that
+// fails leaves the running scene as it was, its error on screen.
+void ReloadContent(platform::Engine& engine, const std::string& contentDir, platform::MaterialLibrary& materials,
+                   platform::GlRenderer& renderer, platform::DebugOverlay& overlay) {
+  platform::Scene* active = engine.Scenes().Active();
+  if (!active) return;
+  const std::string name = active->Name();
+  std::string error;
+  if (!engine.Scenes().CheckFile(contentDir + "/scenes/" + name + ".json", error) || !materials.Reload(error)) {
+    platform::LogError("Reload failed: " + error);
+    overlay.SetError(error);
+    return;
+  }
+  bool placed = false;
+  platform::Vec3 at(0);
+  platform::Quat facing(1, 0, 0, 0);
+  if (platform::GameObject* player = platform::FindWithTag("Player")) {
+    at = player->Node().Position();
+    facing = player->Node().Rotation();
+    placed = true;
+  }
+  renderer.ForgetTextures();
+  if (!engine.Scenes().LoadNow(name)) {
+    overlay.SetError(name + ": the scene does not load; see the log");
+    return;
+  }
+  if (placed)
+    if (platform::GameObject* player = platform::FindWithTag("Player")) player->Node().SetPositionAndRotation(at, facing);
+  overlay.SetError("");
+  platform::Log("Reloaded " + name);
+}
 
 int RunWindowed(const Options& options, const platform::Registry& registry, const std::string& contentDir,
                 const std::string& dataDir) {
@@ -144,6 +184,8 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     std::cerr << "zumbrel: " << error << "\n";
     return 2;
   }
+  platform::DebugOverlay overlay;
+  if (options.overlay) overlay.Toggle();
   const std::string scene = options.scene.empty() ? DefaultScene(contentDir) : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
 
@@ -207,7 +249,16 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       uiInput.SetScreenSize(screen);
       if (auto* markers = platform::HudMarkerSystem::Instance()) markers->SetScreenSize(screen);
     }
+    if (keys.overlay) overlay.Toggle();
+    keys.overlay = false;
+    if (keys.reload) {
+      audio.Lock();
+      ReloadContent(engine, contentDir, materials, renderer, overlay);
+      audio.Unlock();
+    }
+    keys.reload = false;
     devices.SetScreenSize(screen);
+    const double stepStart = Seconds();
     audio.Lock();
     engine.Step(dt);
     if (options.autoplay) autoplayer.Step();
@@ -217,14 +268,20 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     platform::GatherOptions gather;
     gather.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
     gather.alpha = engine.GetClock().PhysicsAlpha();
+    const double renderStart = Seconds();
     gatherer.Gather(engine, gather, renderFrame);
+    overlay.AddDebugLines(engine, gatherer, renderFrame);
     // A screenshot run gathers every frame (drawing changes nothing in the
     // game) but has the software rasteriser fill only the last few.
     if (!screenshot || frame + 2 >= lastFrame) {
       renderer.Render(renderFrame, w, h);
+      const double uiStart = Seconds();
       ui.BeginFrame();
       ui.DrawCanvases(engine, screen, pointer);
+      overlay.Draw(engine, renderer.Stats(), renderFrame);
       ui.EndFrame();
+      overlay.Record({static_cast<float>((renderStart - stepStart) * 1000), static_cast<float>((uiStart - renderStart) * 1000),
+                      static_cast<float>((Seconds() - uiStart) * 1000)});
     }
     if (screenshot && frame >= lastFrame) {
       if (!platform::SaveScreenshot(options.screenshot, w, h, pixels, error)) {
