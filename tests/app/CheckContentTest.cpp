@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +54,7 @@ TEST(CheckContent, EachHostileFileFailsTheCheckWithItsMessage) {
   for (const HostileFile& f : HostileContentFiles()) {
     SCOPED_TRACE(f.label);
     TempDir dir;
+    std::filesystem::create_directories(dir.Path() + "/scenes");  // the check wants one, if empty
     const std::string path = WriteContentFile(dir.Path(), f);
     const Outcome run = CheckContent(dir.Path());
     EXPECT_EQ(run.exitCode, 1) << run.err.substr(0, 2000);
