@@ -84,6 +84,9 @@ inline std::vector<HostileFile> HostileContentFiles() {
       {"a particle rate of 3e38", ContentKind::Scene, "Hostile",
        SceneWithComponent("ParticleSystem", R"({ "rateOverTime": 3e38 })"),
        "{file}: /objects/0/components/0/fields/rateOverTime: expected a value from 0 to 1e+06, found 3e+38"},
+      {"a shake of 3e38 cycles a second", ContentKind::Scene, "Hostile",
+       SceneWithComponent("ImpulseSource", R"({ "frequency": 3e38 })"),
+       "{file}: /objects/0/components/0/fields/frequency: expected a value from 0 to 1000, found 3e+38"},
       {"an enum number of 64 bits", ContentKind::Scene, "Hostile",
        SceneWithComponent("TweenAnimation", tween + "18446744073709551615 } ] }"),
        "{file}: /objects/0/components/0/fields/tweens/0/kind: no TweenKind has the number 18446744073709551615; "

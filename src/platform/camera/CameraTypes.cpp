@@ -91,7 +91,7 @@ void RegisterCameraTypes(Registry& registry) {
       .Field("bottomRig", &OrbitCamera::bottomRig);
   registry.Component<ImpulseSource>("ImpulseSource")
       .Field("amplitude", &ImpulseSource::amplitude)
-      .Field("frequency", &ImpulseSource::frequency)
+      .Field("frequency", &ImpulseSource::frequency, {0, ImpulseSource::kMostFrequency})
       .Field("duration", &ImpulseSource::duration)
       .Field("attackTime", &ImpulseSource::attackTime)
       .Field("decayTime", &ImpulseSource::decayTime)

@@ -23,6 +23,8 @@ float SmoothStep01(float t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
 float ImpulseNoise(std::uint32_t seed, float x) {
+  // Past 2^62 the lattice index would not fit; a float that large has no fraction to smooth anyway.
+  if (!(std::abs(x) < 4.6e18f)) return 0;
   const float fl = std::floor(x);
   const auto i = static_cast<std::int64_t>(fl);
   return LerpUnclamped(Lattice(seed, i), Lattice(seed, i + 1), SmoothStep01(x - fl));

@@ -11,8 +11,10 @@ namespace platform {
 
 class ImpulseSource final : public Behaviour {
  public:
+  static constexpr float kMostFrequency = 1000;  // noise cycles per second
+
   float amplitude = 1;
-  float frequency = 12;
+  float frequency = 12;  // at most kMostFrequency
   float duration = 0.5f;
   float attackTime = 0;
   float decayTime = 0.3f;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "RigFixture.h"
@@ -44,6 +46,11 @@ TEST(ImpulseNoise, SmoothBoundedAndSeeded) {
   EXPECT_GT(hi, 0.5f);
   EXPECT_EQ(ImpulseNoise(7, 3.3f), ImpulseNoise(7, 3.3f));
   EXPECT_NE(ImpulseNoise(7, 3.3f), ImpulseNoise(8, 3.3f));
+  // Far along (a long shake of a high frequency) the lattice index never overflows.
+  for (float x : {1e19f, -1e19f, 3e38f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    const float far = ImpulseNoise(7, x);
+    EXPECT_TRUE(far >= -1 && far <= 1) << x;
+  }
 }
 
 struct Shake : RigFixture {
