@@ -558,6 +558,17 @@ int PhysicsWorld::RaycastMany(std::span<const Vec3> origins, Vec3 direction, flo
     for (std::size_t i = 0; i < n; ++i) count += one(i);
     return count;
   }
+  // Objects with no part the mask takes (the humanoids beside a ground probe) drop out once, not once a ray.
+  const QueryFilter filter{mask, triggers};
+  int kept = 0;
+  for (int k = 0; k < candidates.count; ++k) {
+    const auto* o = static_cast<const btCollisionObject*>(candidates.proxies[k]->m_clientObject);
+    const ObjectTag* tag = TagOf(o);
+    bool wanted = false;
+    if (tag) ForEachPart(o, *tag, [&](ColliderEntry* e, const btTransform&) { wanted = wanted || filter.Accepts(e); });
+    if (wanted) candidates.proxies[kept++] = candidates.proxies[k];
+  }
+  candidates.count = kept;
 
   int count = 0;
   for (std::size_t i = 0; i < n; ++i) {
