@@ -57,7 +57,9 @@ bool ApplyBindings(const nlohmann::json& j, const std::string& file, Bindings& o
     for (const auto& [key, value] : j.items()) {
       if (key == "axes") {
         if (!value.is_object()) throw Fail{"/axes", "expected an object of axis names"};
-        for (const auto& [axis, sides] : value.items()) {
+        for (const auto& item : value.items()) {
+          const std::string axis = item.key();
+          const auto& sides = item.value();
           const std::string ptr = "/axes/" + axis;
           if (!sides.is_object()) throw Fail{ptr, "expected {\"negative\": [...], \"positive\": [...]}"};
           KeyAxisBinding binding{axis, {}, {}};
@@ -72,7 +74,9 @@ bool ApplyBindings(const nlohmann::json& j, const std::string& file, Bindings& o
         }
       } else if (key == "buttons") {
         if (!value.is_object()) throw Fail{"/buttons", "expected an object of button names"};
-        for (const auto& [button, keys] : value.items()) {
+        for (const auto& item : value.items()) {
+          const std::string button = item.key();
+          const auto& keys = item.value();
           KeyButtonBinding binding{button, ReadKeys(keys, "/buttons/" + button)};
           auto found =
               std::find_if(b.buttons.begin(), b.buttons.end(), [&](const KeyButtonBinding& x) { return x.button == button; });
