@@ -35,10 +35,12 @@ void DebugOverlay::DrawObject(GameObject& object, const Engine& engine) {
                         r.y, r.z, s.x, s.y, s.z);
     const Registry* registry = engine.GetRegistry();
     for (const auto& c : object.Components()) {
-      if (dynamic_cast<const Transform*>(c.get())) continue;
-      const TypeInfo* type = registry ? registry->FindComponent(std::type_index(typeid(*c))) : nullptr;
-      const auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
-      const char* name = type ? type->name.c_str() : typeid(*c).name();
+      const Component& component = *c;
+      if (dynamic_cast<const Transform*>(&component)) continue;
+      const std::type_index kind(typeid(component));
+      const TypeInfo* type = registry ? registry->FindComponent(kind) : nullptr;
+      const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+      const char* name = type ? type->name.c_str() : kind.name();
       if (ImGui::TreeNode(c.get(), "%s%s", name, behaviour && !behaviour->Enabled() ? "  (disabled)" : "")) {
         for (const TypeInfo* t = type; t; t = t->base)
           for (const FieldInfo& f : t->fields) ImGui::BulletText("%s", f.name.c_str());
