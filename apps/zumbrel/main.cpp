@@ -9,6 +9,7 @@
 #include "WindowedGame.h"
 #include "platform/content/Registry.h"
 #include "platform/animation/ControllerLoader.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -70,6 +71,14 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
       ++errors;
     }
     for (const auto& w : warnings) std::cerr << "warning: " << w << "\n";
+  }
+  for (const std::string& name : platform::TemplateNames(contentDir)) {
+    ++files;
+    std::string error;
+    if (!engine.Scenes().CheckTemplate(name, error)) {
+      std::cerr << error << "\n";
+      ++errors;
+    }
   }
   platform::logsink::SetStderr(true);
   std::cout << files << " content files checked, " << errors << " with errors\n";

@@ -52,9 +52,17 @@ class LoadContext {
   // and the pointer.
   std::string ListName(const std::string& pointer) const;
 
+ protected:
+  // What follows is read from another file (a template); gives back the old name.
+  std::string SwapFile(std::string file) {
+    std::swap(file_, file);
+    return file;
+  }
+
  private:
   std::string componentType_, componentObject_, fieldsPointer_;
   struct Pending {
+    std::string file;  // the file the reference was read from
     std::string pointer;
     std::string path;
     Apply apply;

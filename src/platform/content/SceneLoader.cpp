@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <unordered_map>
 
 
@@ -43,16 +44,17 @@ std::string LoadContext::ListName(const std::string& pointer) const {
 }
 
 void LoadContext::Defer(std::string pointer, std::string path, Apply apply) {
-  pending_.push_back({std::move(pointer), std::move(path), std::move(apply)});
+  pending_.push_back({file_, std::move(pointer), std::move(path), std::move(apply)});
 }
 
 void LoadContext::ResolveAll() {
   for (auto& p : pending_) {
     std::string error;
     GameObject* go = FindPath(p.path, error);
-    if (!go) Fail(p.pointer, error);
+    // Named with the file it was read from: a template's references resolve in the scene.
+    if (!go) throw ContentError(p.file + ": " + (p.pointer.empty() ? "/" : p.pointer) + ": " + error);
     const std::string msg = p.apply(*go, *this);
-    if (!msg.empty()) Fail(p.pointer, msg);
+    if (!msg.empty()) throw ContentError(p.file + ": " + (p.pointer.empty() ? "/" : p.pointer) + ": " + msg);
   }
   pending_.clear();
 }
@@ -335,63 +337,246 @@ std::unique_ptr<SceneFile> SceneLoader::Build(std::string_view jsonText, std::st
   return file;
 }
 
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",   "position",
+                                              "rotation", "scale", "components", "children", "template",
+                                              "overrides"};
+const std::vector<std::string> kOverridableKeys = {"tag", "layer", "active", "position", "rotation", "scale"};
+constexpr std::size_t kMaxTemplateDepth = 8;
+
+void CheckName(const Json* name, const LoadContext& ctx, const std::string& ptr) {
+  if (!name || !name->is_string()) ctx.Fail(ptr + "/name", "every object needs a name");
+  const std::string n = name->get<std::string>();
+  if (n.empty() || n.find('/') != std::string::npos || n.find('#') != std::string::npos)
+    ctx.Fail(ptr + "/name", "a name must be non-empty and hold no '/' or '#'");
+}
+
+std::string ScenePathOf(const Transform* node) {
+  std::string path;
+  for (; node; node = node->Parent()) path = path.empty() ? node->Owner().Name() : node->Owner().Name() + "/" + path;
+  return path;
+}
+
+// Turns a template's own references ("@./A#T", "@.#T", "@.") into scene paths
+// below `root`; a reference to the scene ("@/...") has no place in a template.
+void Relocate(Json& j, const std::string& root, const LoadContext& ctx, const std::string& ptr) {
+  if (j.is_string()) {
+    const std::string& text = j.get_ref<const std::string&>();
+    if (text.rfind("@/", 0) == 0)
+      ctx.Fail(ptr, "a template names its own objects as \"@./path\"; set references to the scene's objects as overrides");
+    if (text == "@." || text.rfind("@./", 0) == 0 || text.rfind("@.#", 0) == 0) {
+      std::string rest = text.substr(2);
+      if (rest.rfind("/", 0) == 0 && rest.size() == 1) rest.clear();
+      j = "@/" + root + rest;
+    }
+  } else if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) Relocate(j[i], root, ctx, ptr + "/" + std::to_string(i));
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) Relocate(it.value(), root, ctx, ptr + "/" + Escape(it.key()));
+  }
+}
+
+// The object a path of names below `root` names ("" is the root itself).
+GameObject* FindBelow(GameObject& root, std::string_view path, std::string& error) {
+  GameObject* at = &root;
+  std::size_t start = 0;
+  while (!path.empty() && start <= path.size()) {
+    const auto slash = path.find('/', start);
+    const std::string_view name = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    GameObject* found = nullptr;
+    std::vector<std::string> names;
+    for (Transform* t : at->Node().Children()) {
+      names.push_back(t->Owner().Name());
+      if (!found && t->Owner().Name() == name) found = &t->Owner();
+    }
+    if (!found) {
+      error = "no object \"" + std::string(name) + "\" under \"" +
+              (start == 0 ? root.Name() : root.Name() + "/" + std::string(path.substr(0, start - 1))) + "\"" +
+              NearestSuffix(name, names);
+      return nullptr;
+    }
+    at = found;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::vector<std::string> TemplateNames(const std::string& contentDir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "templates", ec))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string SceneLoader::TemplatePath(const std::string& name) const {
+  return (std::filesystem::path(engine_.Config().contentDir) / "templates" / (name + ".json")).string();
+}
+
+const Json& SceneLoader::Template(const std::string& name, const std::string& ptr) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  const bool safe = !name.empty() && name.size() <= 200 && name.find("..") == std::string::npos &&
+                    name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+  const std::string path = safe ? TemplatePath(name) : std::string();
+  std::string text, readError;
+  if (path.empty() || !ReadContentFile(path, text, readError))
+    Fail(ptr, "no template \"" + name + "\" in " + (std::filesystem::path(engine_.Config().contentDir) / "templates").string() +
+                  NearestSuffix(name, TemplateNames(engine_.Config().contentDir)));
+  Json doc;
+  std::string parseError;
+  if (!ParseJson(text, doc, parseError)) throw ContentError(path + ": " + parseError);
+  const std::string outer = SwapFile(path);
+  if (!doc.is_object()) Fail("", "expected a template object {\"description\", \"object\"}");
+  CheckKeys(doc, {"description", "object"}, *this, "");
+  const Json* object = Member(doc, "object");
+  if (!object || !object->is_object()) Fail("/object", "expected the template's object tree");
+  CheckName(Member(*object, "name"), *this, "/object");
+  SwapFile(outer);
+  return templates_.emplace(name, std::move(*Member(doc, "object"))).first->second;
+}
+
 GameObject* SceneLoader::BuildObject(const Json& j, const std::string& ptr, Transform* parent, int depth) {
   if (depth > kMaxObjectDepth)
     Fail(ptr, "objects nest too deep (at most " + std::to_string(kMaxObjectDepth) + " levels of children)");
   if (!j.is_object()) Fail(ptr, "expected an object, found " + JsonTypeName(j));
-  CheckKeys(j, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"}, *this,
-            ptr);
-  const Json* name = Member(j, "name");
-  if (!name || !name->is_string()) Fail(ptr + "/name", "every object needs a name");
-  const std::string objName = name->get<std::string>();
-  if (objName.empty() || objName.find('/') != std::string::npos || objName.find('#') != std::string::npos)
-    Fail(ptr + "/name", "a name must be non-empty and hold no '/' or '#'");
+  CheckKeys(j, kObjectKeys, *this, ptr);
+  if (Member(j, "template")) return BuildInstance(j, ptr, parent, depth);
+  if (Member(j, "overrides"))
+    Fail(ptr + "/overrides", "overrides apply to a template's instance; this object has no \"template\"");
+  CheckName(Member(j, "name"), *this, ptr);
 
-  auto* go = new GameObject(objName);
+  auto* go = new GameObject(Member(j, "name")->get<std::string>());
   // A child takes its scene from its parent; given one first, it would be looked for among the roots.
   if (parent) go->Node().SetParent(parent, false);
   else scene_->AddRoot(go);
-
-  if (const Json* tag = Member(j, "tag")) {
-    if (!tag->is_string()) Fail(ptr + "/tag", "expected a tag name");
-    const std::string t = tag->get<std::string>();
-    if (!settings_.HasTag(t)) Fail(ptr + "/tag", "unknown tag \"" + t + "\"" + NearestSuffix(t, settings_.Tags()));
-    go->SetTag(t);
-  }
-  if (const Json* layer = Member(j, "layer")) {
-    if (!layer->is_string()) Fail(ptr + "/layer", "expected a layer name");
-    const std::string l = layer->get<std::string>();
-    const int idx = settings_.LayerIndex(l);
-    if (idx < 0) Fail(ptr + "/layer", "unknown layer \"" + l + "\"" + NearestSuffix(l, settings_.LayerNames()));
-    go->SetLayer(idx);
-  }
-  if (const Json* active = Member(j, "active")) {
-    if (!active->is_boolean()) Fail(ptr + "/active", "expected true or false");
-    go->activeSelf_ = active->get<bool>();
-  }
-  Vec3 v;
-  if (const Json* p = Member(j, "position")) {
-    ReadValue(v, *p, *this, ptr + "/position");
-    go->Node().SetLocalPosition(v);
-  }
-  if (const Json* r = Member(j, "rotation")) {
-    ReadValue(v, *r, *this, ptr + "/rotation");
-    go->Node().SetLocalRotation(Euler(v));
-  }
-  if (const Json* s = Member(j, "scale")) {
-    ReadValue(v, *s, *this, ptr + "/scale");
-    go->Node().SetLocalScale(v);
-  }
+  for (const std::string& key : kOverridableKeys)
+    if (const Json* v = Member(j, key.c_str())) ApplyObjectKey(*go, key, *v, ptr + "/" + key);
   if (const Json* comps = Member(j, "components")) BuildComponents(*go, *comps, ptr + "/components");
-  if (const Json* children = Member(j, "children")) {
-    if (!children->is_array()) Fail(ptr + "/children", "expected an array of objects");
-    std::vector<GameObject*> built;
-    built.reserve(children->size());
-    for (std::size_t i = 0; i < children->size(); ++i)
-      built.push_back(BuildObject((*children)[i], ptr + "/children/" + std::to_string(i), &go->Node(), depth + 1));
-    if (built.size() > 1) WarnOfDuplicates(built, ptr + "/children");
-  }
+  if (const Json* children = Member(j, "children")) BuildChildren(*go, *children, ptr + "/children", depth);
   return go;
+}
+
+GameObject* SceneLoader::BuildInstance(const Json& j, const std::string& ptr, Transform* parent, int depth) {
+  const Json& t = *Member(j, "template");
+  if (!t.is_string()) Fail(ptr + "/template", "expected the name of a template in content/templates");
+  const std::string name = t.get<std::string>();
+  if (std::find(instantiating_.begin(), instantiating_.end(), name) != instantiating_.end())
+    Fail(ptr + "/template", "template \"" + name + "\" holds itself");
+  if (instantiating_.size() >= kMaxTemplateDepth)
+    Fail(ptr + "/template", "templates nest too deep (at most " + std::to_string(kMaxTemplateDepth) + " levels)");
+  if (Member(j, "name")) CheckName(Member(j, "name"), *this, ptr);
+  Json object = Template(name, ptr + "/template");  // a copy: relocated for this instance
+  if (const Json* n = Member(j, "name")) object["name"] = *n;
+  const std::string root = (parent ? ScenePathOf(parent) + "/" : std::string()) + object["name"].get<std::string>();
+
+  const std::string outer = SwapFile(TemplatePath(name));
+  instantiating_.push_back(name);
+  Relocate(object, root, *this, "/object");
+  GameObject* go = BuildObject(object, "/object", parent, depth);
+  instantiating_.pop_back();
+  SwapFile(outer);
+
+  for (const std::string& key : kOverridableKeys)
+    if (const Json* v = Member(j, key.c_str())) ApplyObjectKey(*go, key, *v, ptr + "/" + key);
+  if (const Json* comps = Member(j, "components")) BuildComponents(*go, *comps, ptr + "/components");
+  if (const Json* children = Member(j, "children")) BuildChildren(*go, *children, ptr + "/children", depth);
+  if (const Json* overrides = Member(j, "overrides")) ApplyOverrides(*go, *overrides, ptr + "/overrides");
+  return go;
+}
+
+void SceneLoader::ApplyOverrides(GameObject& root, const Json& overrides, const std::string& ptr) {
+  if (!overrides.is_object())
+    Fail(ptr, "expected an object of \"path#Type/field\" or \"path/key\" and values, found " + JsonTypeName(overrides));
+  const Registry& reg = GetRegistry();
+  for (const auto& [key, value] : overrides.items()) {
+    const std::string op = ptr + "/" + Escape(key);
+    const auto hash = key.find('#');
+    std::string error;
+    if (hash != std::string::npos) {
+      // "path#Type/field"
+      const std::string path = key.substr(0, hash);
+      const std::string rest = key.substr(hash + 1);
+      const auto slash = rest.find('/');
+      if (slash == std::string::npos || slash == 0 || slash + 1 == rest.size())
+        Fail(op, "expected \"path#Type/field\"");
+      const std::string typeName = rest.substr(0, slash);
+      const std::string field = rest.substr(slash + 1);
+      GameObject* go = FindBelow(root, path, error);
+      if (!go) Fail(op, error);
+      const TypeInfo* type = reg.Find(typeName);
+      if (!type || !type->isInstance)
+        Fail(op, "unknown component type \"" + typeName + "\"" + NearestSuffix(typeName, reg.ComponentNames()));
+      Component* c = FindComponentByType(*go, *type);
+      if (!c) {
+        std::vector<std::string> has;
+        for (const auto& other : go->Components())
+          if (other->Type()) has.push_back(other->Type()->name);
+        Fail(op, "\"" + go->Name() + "\" has no " + typeName + NearestSuffix(typeName, has));
+      }
+      const TypeInfo* owner = nullptr;
+      const FieldInfo* f = c->Type() ? c->Type()->FindField(field, &owner) : type->FindField(field, &owner);
+      if (!f) Fail(op, "unknown field \"" + field + "\" of " + typeName + NearestSuffix(field, type->FieldNames()));
+      f->read(owner->self(c), value, *this, op);
+    } else {
+      // "path/key"
+      const auto slash = key.rfind('/');
+      const std::string path = slash == std::string::npos ? std::string() : key.substr(0, slash);
+      const std::string objectKey = slash == std::string::npos ? key : key.substr(slash + 1);
+      if (std::find(kOverridableKeys.begin(), kOverridableKeys.end(), objectKey) == kOverridableKeys.end())
+        Fail(op, "unknown key \"" + objectKey + "\" of an object; give \"path#Type/field\" for a component's field" +
+                     NearestSuffix(objectKey, kOverridableKeys));
+      GameObject* go = FindBelow(root, path, error);
+      if (!go) Fail(op, error);
+      ApplyObjectKey(*go, objectKey, value, op);
+    }
+  }
+}
+
+void SceneLoader::ApplyObjectKey(GameObject& go, const std::string& key, const Json& value, const std::string& ptr) {
+  Vec3 v;
+  if (key == "tag") {
+    if (!value.is_string()) Fail(ptr, "expected a tag name");
+    const std::string t = value.get<std::string>();
+    if (!settings_.HasTag(t)) Fail(ptr, "unknown tag \"" + t + "\"" + NearestSuffix(t, settings_.Tags()));
+    go.SetTag(t);
+  } else if (key == "layer") {
+    if (!value.is_string()) Fail(ptr, "expected a layer name");
+    const std::string l = value.get<std::string>();
+    const int idx = settings_.LayerIndex(l);
+    if (idx < 0) Fail(ptr, "unknown layer \"" + l + "\"" + NearestSuffix(l, settings_.LayerNames()));
+    go.SetLayer(idx);
+  } else if (key == "active") {
+    if (!value.is_boolean()) Fail(ptr, "expected true or false");
+    go.activeSelf_ = value.get<bool>();
+  } else if (key == "position") {
+    ReadValue(v, value, *this, ptr);
+    go.Node().SetLocalPosition(v);
+  } else if (key == "rotation") {
+    ReadValue(v, value, *this, ptr);
+    go.Node().SetLocalRotation(Euler(v));
+  } else if (key == "scale") {
+    ReadValue(v, value, *this, ptr);
+    go.Node().SetLocalScale(v);
+  }
+}
+
+void SceneLoader::BuildChildren(GameObject& go, const Json& list, const std::string& ptr, int depth) {
+  if (!list.is_array()) Fail(ptr, "expected an array of objects");
+  std::vector<GameObject*> built;
+  built.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    built.push_back(BuildObject(list[i], ptr + "/" + std::to_string(i), &go.Node(), depth + 1));
+  // A template's own children were counted when it was built; these come after them.
+  if (go.Node().ChildCount() > 1) {
+    std::vector<GameObject*> all;
+    for (Transform* t : go.Node().Children()) all.push_back(&t->Owner());
+    if (all.size() == built.size()) WarnOfDuplicates(built, ptr);
+  }
 }
 
 void SceneLoader::BuildComponents(GameObject& go, const Json& list, const std::string& ptr) {

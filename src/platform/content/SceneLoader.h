@@ -2,8 +2,20 @@
 // every reference resolved. Nothing runs until the scene manager makes the
 // scene live. A content error stops the build with one message naming the
 // file, the JSON pointer and the nearest valid names.
+//
+// Templates: an object { "name", "template": "humanoid", "overrides": {...} }
+// is built from content/templates/humanoid.json, whose "object" is an object
+// tree held once. The scene object's own keys (tag, layer, active, position,
+// rotation, scale) replace the template root's, its components and children
+// are added after the template's, and each override sets one value by path
+// below the instance: "Model/Hips#Animator/startState" a component's field,
+// "Model/Left Foot/position" an object's key ("#Type/field" on the root).
+// A template refers to its own objects as "@./path#Type" ("@." its root);
+// references to the scene's objects are given as overrides. Errors inside a
+// template name the template file.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,14 +58,27 @@ class SceneLoader final : public LoadContext {
   void WarnOfDuplicates(const std::vector<GameObject*>& siblings, const std::string& listPointer);
 
   GameObject* BuildObject(const Json& j, const std::string& ptr, Transform* parent, int depth);
+  GameObject* BuildInstance(const Json& j, const std::string& ptr, Transform* parent, int depth);
+  void ApplyObjectKey(GameObject& go, const std::string& key, const Json& value, const std::string& ptr);
   void BuildComponents(GameObject& go, const Json& list, const std::string& ptr);
+  void BuildChildren(GameObject& go, const Json& list, const std::string& ptr, int depth);
+  void ApplyOverrides(GameObject& root, const Json& overrides, const std::string& ptr);
+  // The "object" of content/templates/NAME.json, read once per build.
+  const Json& Template(const std::string& name, const std::string& ptr);
+  std::string TemplatePath(const std::string& name) const;
 
   Engine& engine_;
   const Settings& settings_;
   Scene* scene_ = nullptr;
   std::unordered_map<const Transform*, NameIndex> levels_;
   std::vector<std::string> warnings_;
+  // Templates being instantiated, outermost first (a template may not hold itself).
+  std::vector<std::string> instantiating_;
+  std::map<std::string, Json, std::less<>> templates_;
 };
+
+// The names of content/templates/*.json, sorted.
+std::vector<std::string> TemplateNames(const std::string& contentDir);
 
 // Deeper trees are refused: building and destroying objects walk them recursively.
 inline constexpr int kMaxObjectDepth = 100;

@@ -217,6 +217,19 @@ bool SceneManager::CheckFile(const std::string& path, std::string& error, std::v
   return problems.empty();
 }
 
+bool SceneManager::CheckTemplate(const std::string& name, std::string& error, std::vector<std::string>* warnings) {
+  const std::string path = (fs::path(engine_.Config().contentDir) / "templates" / (name + ".json")).string();
+  const Json doc = {{"scene", name}, {"objects", Json::array({Json{{"template", name}}})}};
+  auto file = Build(doc.dump(), path, name, error, warnings);
+  if (!file) return false;
+  std::vector<std::string> problems;
+  auto roots = file->scene->Roots();
+  for (GameObject* root : roots) CheckRules(*engine_.GetRegistry(), *root, path, problems);
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
+  for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+  return problems.empty();
+}
+
 void SceneManager::Process() {
   for (const auto& name : unloadRequests_) {
     Scene* s = Find(name);

@@ -66,6 +66,8 @@ class SceneManager {
   // rules' problems, one line each) when the file is wrong. Warnings go to
   // `warnings`, or to the log when it is null.
   bool CheckFile(const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr);
+  // Builds content/templates/NAME.json alone, as the one object of a scene, and tears it down.
+  bool CheckTemplate(const std::string& name, std::string& error, std::vector<std::string>* warnings = nullptr);
 
   // Path of a scene file; empty when the name is not allowed.
   std::string ScenePath(std::string_view name) const;
