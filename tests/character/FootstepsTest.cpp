@@ -1,5 +1,6 @@
 // Footstep effects: a walker with two foot trigger volumes over ground, a
-// curb, water and a floating sign, driven by moving the feet by hand.
+// curb, water and a floating sign, driven by moving the feet by hand; and
+// the player walking on the proving ground.
 #include "character/StepsManager.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ using character::StepTrigger;
 using nlohmann::json;
 using platform::Vec3;
 using testing_support::TestEngine;
+
+bool IsGroundClip(const std::string& clip) { return clip == "StepConcrete" || clip == "StepGrass"; }
 
 json V(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
@@ -103,7 +106,6 @@ struct Footsteps : ::testing::Test {
   void Wait(double seconds) { t.Seconds(seconds); }
   int Count(const platform::Ref<platform::ParticleSystem>& emitter) { return emitter ? emitter->ParticleCount() : 0; }
   std::vector<platform::PlayRecord> Sounds() { return t.engine().GetService<platform::AudioMixer>().Played(); }
-  static bool IsGroundClip(const std::string& clip) { return clip == "StepConcrete" || clip == "StepGrass"; }
 };
 
 TEST_F(Footsteps, TwoFeetDownWithinTheWaitGiveOneStep) {
@@ -310,44 +312,36 @@ TEST_F(Footsteps, AFootSetsUpItsAudioSourceFromItsManager) {
 // ---- On the proving ground ---------------------------------------------------
 
 // The player walks north from the water start point into the strip of water
-// (z 10 to 13). Its feet stand still on the model, so the test plays the gait:
-// both feet come down 0.1 s apart, twice a second.
-TEST(FootstepsOnProvingGround, EachStrideGivesOneStepAndTheWaterASplash) {
+// (z 10 to 13) through scripted input; the walk clip puts each sole's trigger
+// sphere down in turn, twice per 0.8 s stride.
+TEST(FootstepsOnProvingGround, WalkingStepsWithEachFootInTurnAndSplashesInTheWater) {
   TestEngine t;
   ASSERT_TRUE(t.engine().Scenes().LoadNow("Proving Ground"));
   t.Object("Followers").SetActive(false);
-  auto& hub = *core::GameManager::Instance();
-  hub.SetPlayerPosition(&t.Object("Start Points/Water").Node());
-  platform::Transform& left = t.Object("Player/Model/Left Foot").Node();
-  platform::Transform& right = t.Object("Player/Model/Right Foot").Node();
-  auto lift = [](platform::Transform& foot, bool up) {
-    const Vec3 at = foot.LocalPosition();
-    foot.SetLocalPosition(Vec3(at.x, up ? 0.6f : 0.05f, at.z));
-  };
-  lift(left, true);
-  lift(right, true);
-  t.Seconds(0.5);
+  core::GameManager::Instance()->SetPlayerPosition(&t.Object("Start Points/Water").Node());
   auto& mixer = t.engine().GetService<platform::AudioMixer>();
+  t.Seconds(1);
   mixer.ClearPlayed();
-  t.engine().GetService<platform::Input>().Script().SetAxis("Vertical", 1);
+  t.Seconds(1);
+  EXPECT_TRUE(mixer.Played().empty()) << "standing feet stay down and step nowhere";
 
-  int strides = 0;
+  t.engine().GetService<platform::Input>().Script().SetAxis("Vertical", 1);
   const platform::Transform& player = t.Object("Player").Node();
-  while (player.Position().z < 11.5f && strides < 20) {
-    lift(left, false);
+  double walked = 0;
+  while (player.Position().z < 11.5f && walked < 20) {
     t.Seconds(0.1);
-    lift(right, false);
-    t.Seconds(0.2);
-    lift(left, true);
-    lift(right, true);
-    t.Seconds(0.2);
-    ++strides;
+    walked += 0.1;
   }
-  ASSERT_LT(strides, 20) << "the player never reached the water";
+  ASSERT_LT(walked, 20) << "the player never reached the water";
   const std::vector<platform::PlayRecord> sounds = mixer.Played();
-  ASSERT_EQ(static_cast<int>(sounds.size()), strides) << "one step per stride, not one per foot";
-  EXPECT_EQ(sounds.front().source, "Left Foot");
-  EXPECT_NE(sounds.front().clip, "WaterSplash") << "the walk starts on the ground";
+  // Two steps a stride, give or take the one under way.
+  EXPECT_NEAR(static_cast<double>(sounds.size()), walked / 0.4, 2.0) << "walked " << walked << " s";
+  ASSERT_GE(sounds.size(), 6u);
+  for (std::size_t i = 1; i < sounds.size(); ++i)
+    EXPECT_NE(sounds[i].source, sounds[i - 1].source) << "step " << i << ": the feet take turns";
+  // On the flat, a step every 0.4 s; nearer the water a swinging foot meets the water's volume early.
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_NEAR(sounds[i].time - sounds[i - 1].time, 0.4, 0.05) << "step " << i;
+  EXPECT_TRUE(IsGroundClip(sounds.front().clip)) << "the walk starts on the ground";
   EXPECT_EQ(sounds.back().clip, "WaterSplash");
   for (const platform::PlayRecord& r : sounds) EXPECT_EQ(r.spatialBlend, 1.0f);
 

@@ -10,6 +10,7 @@
 #include "character/CharacterController.h"
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/HumanBones.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationService.h"
@@ -85,6 +86,61 @@ TEST_F(ProvingGround, ThePlayerWalksAtOneAndAHalfAndRunsAtFiveUnitsPerSecond) {
     if (k.run) Script().Tap("Run");
     t.Seconds(1);
   }
+}
+
+// The walk clip on the player's figure: each foot bone in turn stands on the
+// ground while the body passes over it, then swings forward lifted clear.
+TEST_F(ProvingGround, WalkingPutsEachFootDownInTurnAndSwingsTheOtherOverTheGround) {
+  StartAt("Flat");
+  platform::Transform* feet[2] = {animator->GetBoneTransform(platform::HumanBone::LeftFoot),
+                                  animator->GetBoneTransform(platform::HumanBone::RightFoot)};
+  ASSERT_TRUE(feet[0] && feet[1]);
+  constexpr float kAnkle = 0.06f;  // the foot bone's height standing
+  for (platform::Transform* f : feet) EXPECT_NEAR(f->Position().y, kAnkle, 0.01f) << "standing on both feet";
+
+  Stick(0, 1);
+  t.Seconds(1);  // into the stride
+  float low[2] = {1, 1}, high[2] = {0, 0};
+  int bothUp = 0, apart = 0, stances = 0;
+  // Each stance: where the foot came down and where the body was then.
+  bool down[2] = {false, false};
+  Vec3 downAt[2], bodyAt[2];
+  const Vec3 from = At();
+  const auto flat = [](Vec3 v) { return std::hypot(v.x, v.z); };
+  for (int frame = 0; frame < 96; ++frame) {  // two strides of 0.8 s
+    t.Frames(1);
+    bool up[2];
+    for (int i = 0; i < 2; ++i) {
+      const Vec3 p = feet[i]->Position();
+      low[i] = std::min(low[i], p.y);
+      high[i] = std::max(high[i], p.y);
+      up[i] = p.y > kAnkle + 0.04f;
+      const bool nowDown = p.y < kAnkle + 0.015f;
+      if (nowDown && !down[i]) {
+        downAt[i] = p;
+        bodyAt[i] = At();
+      }
+      if (!nowDown && down[i] && flat(At() - bodyAt[i]) > 0.3f) {
+        // A foot on the ground holds its place while the body walks on over it.
+        ++stances;
+        EXPECT_LT(flat(p - downAt[i]), 0.25f * flat(At() - bodyAt[i]))
+            << (i == 0 ? "left" : "right") << " foot slid in the stance ending at frame " << frame;
+      }
+      down[i] = nowDown;
+    }
+    bothUp += up[0] && up[1];
+    apart += up[0] != up[1];
+  }
+  EXPECT_GE(stances, 3);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "left" : "right");
+    EXPECT_NEAR(low[i], kAnkle, 0.015f) << "comes down to the ground";
+    EXPECT_GT(high[i], kAnkle + 0.08f) << "lifts clear in its swing";
+  }
+  EXPECT_EQ(bothUp, 0) << "one foot is always down";
+  EXPECT_GT(apart, 30) << "for much of the stride one foot swings while the other stands";
+  EXPECT_GT(At().z - from.z, 2.3f) << "the feet go where the body goes";
+  for (platform::Transform* f : feet) EXPECT_GT(f->Position().z, from.z + 1.8f);
 }
 
 TEST_F(ProvingGround, ThePlayerClimbsAndSettlesAtTheGroundHeight) {
