@@ -16,9 +16,27 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A template instance as the tree it stands for: the template's object with
+// the instance's name and its components and children added.
+void Expand(Json& object) {
+  if (object.contains("template")) {
+    std::ifstream in(std::string(ZUMBREL_CONTENT_DIR) + "/templates/" + object["template"].get<std::string>() + ".json");
+    Json tree = Json::parse(in)["object"];
+    if (object.contains("name")) tree["name"] = object["name"];
+    if (object.contains("active")) tree["active"] = object["active"];
+    for (const char* list : {"components", "children"})
+      for (const Json& item : object.value(list, Json::array())) tree[list].push_back(item);
+    object = std::move(tree);
+  }
+  if (object.contains("children"))
+    for (Json& child : object["children"]) Expand(child);
+}
+
 Json ShippedGamePlay() {
   std::ifstream in(std::string(ZUMBREL_CONTENT_DIR) + "/scenes/Game Play.json");
-  return Json::parse(in);
+  Json scene = Json::parse(in);
+  for (Json& o : scene["objects"]) Expand(o);
+  return scene;
 }
 
 // The object at "A/B" among `objects` (and their children); null when absent.
