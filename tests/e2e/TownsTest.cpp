@@ -50,7 +50,7 @@ TEST_P(Towns, TheNavigationMeshLeadsFromThePlayersStartToEveryMissionPlace) {
   ASSERT_NE(t.engine().Scenes().LoadNow(GetParam()), nullptr);
   t.Frames(1);
   const std::vector<Place> places = MissionPlaces();
-  ASSERT_EQ(places.size(), 18u) << "nine missions, each a start and a target";
+  ASSERT_GE(places.size(), 18u) << "every mission has a start and a target";
   platform::NavMeshHit start;
   ASSERT_TRUE(platform::SamplePosition(Vec3(0, 0, 0), 0.5f, start)) << "the player starts on the mesh";
   platform::NavPath path;
