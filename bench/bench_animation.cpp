@@ -1,8 +1,10 @@
 // Animator cost per animator and frame: 100 humanoids playing the shipped
-// controller, with and without the parameter writes locomotion makes each frame.
+// controller, with and without the parameter writes locomotion makes each frame,
+// and with the bones of a figure posed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -69,13 +71,57 @@ void Drive(Animator& a, const Ids& id, int frame) {
   if (phase > 110 && jumping && !a.GetCurrentStateInfo().IsName("Land")) a.CrossFadeInFixedTime("Land", 0.1f);
 }
 
+// The figure's bones as the humanoid template lays them out below its animator.
+constexpr const char* kFigureBones[][2] = {
+    {"Hips", "Hips"},
+    {"Spine", "Hips/Spine"},
+    {"Chest", "Hips/Spine/Chest"},
+    {"Neck", "Hips/Spine/Chest/Neck"},
+    {"Head", "Hips/Spine/Chest/Neck/Head"},
+    {"LeftUpperArm", "Hips/Spine/Chest/LeftUpperArm"},
+    {"LeftLowerArm", "Hips/Spine/Chest/LeftUpperArm/LeftLowerArm"},
+    {"LeftHand", "Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand"},
+    {"RightUpperArm", "Hips/Spine/Chest/RightUpperArm"},
+    {"RightLowerArm", "Hips/Spine/Chest/RightUpperArm/RightLowerArm"},
+    {"RightHand", "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand"},
+    {"LeftUpperLeg", "Hips/LeftUpperLeg"},
+    {"LeftLowerLeg", "Hips/LeftUpperLeg/LeftLowerLeg"},
+    {"LeftFoot", "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"},
+    {"RightUpperLeg", "Hips/RightUpperLeg"},
+    {"RightLowerLeg", "Hips/RightUpperLeg/RightLowerLeg"},
+    {"RightFoot", "Hips/RightUpperLeg/RightLowerLeg/RightFoot"}};
+
+// Nodes for every bone of the figure below `a`, and the avatar that names them.
+void GiveFigure(Engine& engine, Animator& a) {
+  HumanAvatar avatar;
+  for (const auto& [bone, path] : kFigureBones) {
+    Transform* parent = &a.Node();
+    std::string_view rest = path;
+    while (!rest.empty()) {
+      const auto slash = rest.find('/');
+      const std::string name(rest.substr(0, slash));
+      Transform* child = parent->Find(name);
+      if (!child) {
+        child = &engine.CreateObject(name).Node();
+        child->SetParent(parent, false);
+        child->SetLocalPosition(Vec3(0, -0.3f, 0));
+      }
+      parent = child;
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    HumanBone b;
+    if (FindHumanBone(bone, b)) avatar.SetPath(b, path);
+  }
+  a.SetAvatar(std::move(avatar));
+}
+
 struct Crowd {
   std::unique_ptr<Engine> engine;
   std::vector<Animator*> animators;
   Ids ids;
   int frame = 0;
 
-  Crowd() {
+  explicit Crowd(bool figures = false) {
     logsink::SetStderr(false);
     EngineConfig config;
     config.registry = &BenchRegistry();
@@ -86,6 +132,7 @@ struct Crowd {
       auto& a = go.AddComponent<Animator>();
       a.SetController("humanoid");
       go.AddComponent<MotionReader>();
+      if (figures) GiveFigure(*engine, a);
       animators.push_back(&a);
     }
     // Spread the crowd over the cycle, then play every path once.
@@ -131,6 +178,19 @@ void BM_DriveAndAnimationPhase(benchmark::State& state) {
   PerAnimator(state);
 }
 BENCHMARK(BM_DriveAndAnimationPhase);
+
+// The same with a figure on each: every keyed bone's rotation and the hips' height written.
+void BM_DriveAndPoseFigures(benchmark::State& state) {
+  Crowd crowd(true);
+  auto& system = crowd.engine->GetService<AnimatorSystem>();
+  for (auto _ : state) {
+    crowd.DriveAll();
+    system.OnAnimation();
+    benchmark::ClobberMemory();
+  }
+  PerAnimator(state);
+}
+BENCHMARK(BM_DriveAndPoseFigures);
 
 }  // namespace
 
