@@ -6,6 +6,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
@@ -401,17 +402,11 @@ bool Animator::Intact(const Guard& g) {
 template <class F>
 void Animator::Guarded(const char* moment, const Guard& g, F&& f) {
   ++callbacks_;
-  std::string failure;
-  try {
-    f();
-  } catch (const std::exception& e) {
-    failure = std::string(" failed: ") + e.what();
-  } catch (...) {
-    failure = " failed";
-  }
-  const bool here = handles::Resolve(g.id) == g.self;
-  if (here) --callbacks_;
-  if (!failure.empty()) LogError(std::string(moment) + " of " + (here ? Owner().Name() : std::string("an animator")) + failure);
+  platform::Guarded(std::forward<F>(f), [&] {
+    const bool here = handles::Resolve(g.id) == g.self;
+    return std::string(moment) + " of " + (here ? Owner().Name() : std::string("an animator"));
+  });
+  if (handles::Resolve(g.id) == g.self) --callbacks_;
 }
 
 void Animator::Evaluate(float dt) {

@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ControllerLoader.h"
 #include "platform/content/Registry.h"
+#include "platform/log/Guarded.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -19,12 +20,9 @@ void AnimatorSystem::OnAnimation() {
   for (std::size_t i = 0; i < n; ++i) {
     Animator* a = animators_[i];
     if (!a) continue;
-    try {
-      a->Evaluate(dt);
-    } catch (const std::exception& e) {
-      // Evaluate guards every outside call; what is left is the animator's own failure.
-      if (animators_[i] == a) LogError("Animation of " + a->Owner().Name() + " failed: " + e.what());
-    }
+    // Evaluate guards every outside call; what is left is the animator's own failure.
+    Guarded([&] { a->Evaluate(dt); },
+            [&] { return animators_[i] == a ? "Animation of " + a->Owner().Name() : std::string("Animation"); });
   }
   iterating_ = false;
   if (holes_) {

@@ -4,6 +4,7 @@
 
 #include "platform/content/Registry.h"
 #include "platform/content/Settings.h"
+#include "platform/log/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -61,13 +62,11 @@ void Engine::AddService(const void* key, std::unique_ptr<Service> s) {
 
 template <class F>
 void Engine::Guard(Behaviour& b, const char* moment, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogError(std::string(moment) + " of " + b.Owner().Name() + " failed: " + e.what());
-  } catch (...) {
-    LogError(std::string(moment) + " of " + b.Owner().Name() + " failed");
-  }
+  const ObjectId id = b.Id();
+  Guarded(std::forward<F>(f), [&] {
+    // The failing moment may have destroyed its own behaviour.
+    return std::string(moment) + " of " + (handles::Resolve(id) ? b.Owner().Name() : std::string("a destroyed object"));
+  });
 }
 
 // ---- Frame -------------------------------------------------------------------
@@ -121,18 +120,20 @@ void Engine::RunList(int which) {
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list.items[i];
     if (!b) continue;
-    try {
-      switch (which) {
-        case kFrame: b->OnFrame(); break;
-        case kLate: b->OnLateFrame(); break;
-        default: b->OnPhysicsStep(); break;
-      }
-    } catch (const std::exception& e) {
-      static constexpr const char* kNames[3] = {"Frame", "Late frame", "Physics step"};
-      // The behaviour may have been destroyed by the failing call itself.
-      if (list.items[i] == b) LogError(std::string(kNames[which]) + " of " + b->Owner().Name() + " failed: " + e.what());
-      else LogError(std::string(kNames[which]) + " failed: " + e.what());
-    }
+    Guarded(
+        [b, which] {
+          switch (which) {
+            case kFrame: b->OnFrame(); break;
+            case kLate: b->OnLateFrame(); break;
+            default: b->OnPhysicsStep(); break;
+          }
+        },
+        [&] {
+          static constexpr const char* kNames[3] = {"Frame", "Late frame", "Physics step"};
+          // The behaviour may have been destroyed by the failing call itself.
+          if (list.items[i] == b) return std::string(kNames[which]) + " of " + b->Owner().Name();
+          return std::string(kNames[which]);
+        });
   }
   --list.iterating;
   if (list.iterating == 0 && list.holes) {

@@ -1,6 +1,7 @@
 #include "platform/events/EventList.h"
 
 #include "platform/content/Registry.h"
+#include "platform/log/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
@@ -63,26 +64,25 @@ void EventList::Invoke() const {
     const OperationInfo* op = call.operation;
     if (!target || !op) continue;
     const ObjectId targetId = call.target;
-    try {
-      op->invoke(*target, call.arg, op->fn.get());
-    } catch (const std::exception& e) {
-      // The call may have destroyed its target, or this list with its owner.
-      const Object* still = handles::Resolve(targetId);
-      LogError("Event call " + (still ? CallName(*still, *op) : op->name) + " failed: " + e.what());
-    }
+    Guarded([&] { op->invoke(*target, call.arg, op->fn.get()); },
+            [&] {
+              // The call may have destroyed its target, or this list with its owner.
+              const Object* still = handles::Resolve(targetId);
+              return "Event call " + (still ? CallName(*still, *op) : op->name);
+            });
     if (!alive || unwound()) return;
   }
   const std::uint32_t clears = clears_;
   // Listeners added during the pass wait for the next one.
   const std::size_t n = listeners_.size();
   for (std::size_t i = 0; i < n && i < listeners_.size() && clears == clears_; ++i) {
-    try {
-      // Copy: a listener may remove itself.
-      const Listener fn = listeners_[i].fn;
-      fn();
-    } catch (const std::exception& e) {
-      LogError(std::string("Event listener failed: ") + e.what());
-    }
+    Guarded(
+        [&] {
+          // Copy: a listener may remove itself.
+          const Listener fn = listeners_[i].fn;
+          fn();
+        },
+        [] { return std::string("Event listener"); });
     if (!alive || unwound()) return;
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/Guarded.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +136,16 @@ void Write(LogLevel level, std::string_view text, std::string_view context) {
 void Log(std::string_view text) { Write(LogLevel::Info, text, {}); }
 void LogWarning(std::string_view text, std::string_view context) { Write(LogLevel::Warning, text, context); }
 void LogError(std::string_view text) { Write(LogLevel::Error, text, {}); }
+
+void LogFailure(std::string_view who, const char* what) {
+  std::string text(who);
+  text += " failed";
+  if (what) {
+    text += ": ";
+    text += what;
+  }
+  LogError(text);
+}
 
 namespace logsink {
 void SetStderr(bool on) { g_stderr = on; }

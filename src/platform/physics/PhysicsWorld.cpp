@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/content/Settings.h"
+#include "platform/log/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsBullet.h"
@@ -122,10 +123,6 @@ bool KindsMeet(const ObjectTag& a, const ObjectTag& b) {
   if (a.body && a.body == b.body) return false;
   if (a.trigger || b.trigger) return a.body || b.body;
   return a.dynamic || b.dynamic;
-}
-
-void LogMomentFailure(const char* moment, const std::string& name, const char* what) {
-  LogError(std::string(moment) + " of " + name + " failed" + (what ? std::string(": ") + what : std::string()));
 }
 
 }  // namespace
@@ -1022,19 +1019,19 @@ bool BulletWorld::DeliverSide(const Event& ev, bool sideA, bool checkPair) {
       if (i >= components.size()) break;
       auto* b = dynamic_cast<Behaviour*>(components[i].get());
       if (!b || !b->Enabled() || !go->ActiveInHierarchy()) continue;
-      try {
-        switch (ev.kind) {
-          case EventKind::TriggerEntered: b->OnTriggerEntered(*other); break;
-          case EventKind::TriggerLeft: b->OnTriggerLeft(*other); break;
-          case EventKind::CollisionEntered: b->OnCollisionEntered(collision); break;
-          case EventKind::CollisionLeft: b->OnCollisionLeft(collision); break;
-        }
-      } catch (const std::exception& e) {
-        if (auto* alive = static_cast<GameObject*>(handles::Resolve(receiver))) LogMomentFailure(momentName, alive->Name(), e.what());
-        else LogMomentFailure(momentName, "a destroyed object", e.what());
-      } catch (...) {
-        if (auto* alive = static_cast<GameObject*>(handles::Resolve(receiver))) LogMomentFailure(momentName, alive->Name(), nullptr);
-      }
+      Guarded(
+          [&] {
+            switch (ev.kind) {
+              case EventKind::TriggerEntered: b->OnTriggerEntered(*other); break;
+              case EventKind::TriggerLeft: b->OnTriggerLeft(*other); break;
+              case EventKind::CollisionEntered: b->OnCollisionEntered(collision); break;
+              case EventKind::CollisionLeft: b->OnCollisionLeft(collision); break;
+            }
+          },
+          [&] {
+            auto* alive = static_cast<GameObject*>(handles::Resolve(receiver));
+            return std::string(momentName) + " of " + (alive ? alive->Name() : std::string("a destroyed object"));
+          });
     }
   }
   return handles::Resolve(selfId) && handles::Resolve(otherId) && (!checkPair || PairPresent(ev.key, trigger));

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/engine/Engine.h"
+#include "platform/log/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 
@@ -75,13 +76,7 @@ bool RoutineScheduler::Step(Entry& e) {
     return false;
   }
   if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& ex) {
-      LogError("Routine on " + owner->Owner().Name() + " failed: " + ex.what());
-    } catch (...) {
-      LogError("Routine on " + owner->Owner().Name() + " failed");
-    }
+    Guarded([&] { std::rethrow_exception(h.promise().error); }, [&] { return "Routine on " + owner->Owner().Name(); });
     return false;
   }
   return !h.done();
@@ -147,10 +142,8 @@ void RoutineScheduler::Run(double now, std::uint64_t frame) {
       case WaitKind::Seconds: ready = now + 1e-9 >= p.wakeTime; break;
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::Until: {
-        try {
-          ready = p.predicate(p.predicateState);
-        } catch (const std::exception& ex) {
-          LogError("Routine on " + e.owner->Owner().Name() + " failed: " + ex.what());
+        if (!Guarded([&] { ready = p.predicate(p.predicateState); },
+                     [&] { return "Routine on " + e.owner->Owner().Name(); })) {
           Finish(i);
           continue;
         }
