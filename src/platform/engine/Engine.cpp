@@ -136,17 +136,20 @@ void Engine::RunList(int which) {
         });
   }
   --list.iterating;
-  if (list.iterating == 0 && list.holes) {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < list.items.size(); ++r) {
-      Behaviour* b = list.items[r];
-      if (!b) continue;
-      b->slots_[which] = static_cast<std::int32_t>(w);
-      list.items[w++] = b;
-    }
-    list.items.resize(w);
-    list.holes = false;
+  if (list.iterating == 0 && list.holes) Compact(which);
+}
+
+void Engine::Compact(int which) {
+  MomentList& list = lists_[which];
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < list.items.size(); ++r) {
+    Behaviour* b = list.items[r];
+    if (!b) continue;
+    b->slots_[which] = static_cast<std::int32_t>(w);
+    list.items[w++] = b;
   }
+  list.items.resize(w);
+  list.holes = false;
 }
 
 void Engine::RunFirstFrames() {
@@ -183,19 +186,9 @@ void Engine::RemoveFromLists(Behaviour& b) {
     b.slots_[w] = -1;
     list.holes = true;
     --list.live;
-    if (list.iterating == 0 && (list.items.size() - list.live) * 2 > list.items.size()) {
-      // Compact when no pass is running and holes are the larger part: tearing
-      // a scene down then costs constant time a behaviour.
-      std::size_t wi = 0;
-      for (std::size_t r = 0; r < list.items.size(); ++r) {
-        Behaviour* x = list.items[r];
-        if (!x) continue;
-        x->slots_[w] = static_cast<std::int32_t>(wi);
-        list.items[wi++] = x;
-      }
-      list.items.resize(wi);
-      list.holes = false;
-    }
+    // Compact when no pass is running and holes are the larger part: tearing
+    // a scene down then costs constant time a behaviour.
+    if (list.iterating == 0 && (list.items.size() - list.live) * 2 > list.items.size()) Compact(w);
   }
   if (b.queued_) {
     firstFrameQueue_[static_cast<std::size_t>(b.queueSlot_)] = nullptr;

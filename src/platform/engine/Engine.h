@@ -109,6 +109,8 @@ class Engine {
   void AddToLists(Behaviour& b);
   void RemoveFromLists(Behaviour& b);
   void RunList(int which);
+  // Closes the holes of a moment list, keeping its order.
+  void Compact(int which);
   void RunFirstFrames();
   void FlushDestroyQueue();
   void DestroyObjectNow(GameObject& object);
