@@ -22,7 +22,9 @@ void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v & 0xffff);
   Put16(b, v >> 16);
 }
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(Bytes& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 // A WAV file with one fmt chunk and one data chunk; sizes as declared unless overridden.
 struct WavSpec {
