@@ -815,13 +815,8 @@ void BulletWorld::CatchFallen() {
     for (std::size_t i = 0; i < components.size() && !recovered; ++i) {
       auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
       if (!behaviour || !behaviour->Enabled()) continue;
-      try {
-        recovered = behaviour->OnFellOutOfWorld();
-      } catch (const std::exception& e) {
-        LogMomentFailure("Fell out of the world", name, e.what());
-      } catch (...) {
-        LogMomentFailure("Fell out of the world", name, nullptr);
-      }
+      Guarded([&] { recovered = behaviour->OnFellOutOfWorld(); },
+              [&] { return "Fell out of the world of " + name; });
       if (!handles::Resolve(id)) break;
     }
     go = static_cast<GameObject*>(handles::Resolve(id));
