@@ -209,9 +209,9 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       const bool mouseEvent = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
       const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
       // The debug overlay's windows keep what lands on them.
-      const bool overlay = (mouseEvent && ui.WantsMouse()) || (keyEvent && ui.WantsKeyboard());
+      const bool onOverlay = (mouseEvent && ui.WantsMouse()) || (keyEvent && ui.WantsKeyboard());
       HandleWindowEvent(e, *window, keys, screenshot);
-      if (overlay) continue;
+      if (onOverlay) continue;
       // Clicks and finger lifts reach the game's buttons the way the autoplayer's touches do.
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
         pointer.down = true;

@@ -9,7 +9,7 @@ struct MinMax {
   float max = 0;
 
   MinMax() = default;
-  MinMax(float min, float max) : min(min), max(max) {}
+  MinMax(float lo, float hi) : min(lo), max(hi) {}
 
   float Min() const { return min; }
   void Min(float v) { min = v; }
@@ -25,7 +25,7 @@ struct MinMax {
 struct MinMaxSliderAttribute {
   float Min;
   float Max;
-  constexpr MinMaxSliderAttribute(float min, float max) : Min(min), Max(max) {}
+  constexpr MinMaxSliderAttribute(float lo, float hi) : Min(lo), Max(hi) {}
 };
 
 }  // namespace core

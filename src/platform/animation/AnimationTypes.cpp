@@ -73,10 +73,10 @@ void RegisterAnimationTypes(Registry& registry) {
                     ctx.Defer(ptr, PathOf(animator->Owner()), [animator, state](GameObject&, LoadContext&) -> std::string {
                       const auto& controller = animator->Controller();
                       if (!controller) return "a start state needs a controller";
-                      const AnimatorLayer& base = controller->layers.front();
-                      if (base.FindState(state) >= 0) return {};
-                      return "no state \"" + state + "\" in layer \"" + base.name + "\" of controller \"" +
-                             controller->name + "\"" + NearestSuffix(state, base.StateNames());
+                      const AnimatorLayer& first = controller->layers.front();
+                      if (first.FindState(state) >= 0) return {};
+                      return "no state \"" + state + "\" in layer \"" + first.name + "\" of controller \"" +
+                             controller->name + "\"" + NearestSuffix(state, first.StateNames());
                     });
                   });
   // Bone paths are checked once the whole scene stands, children included.

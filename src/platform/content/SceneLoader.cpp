@@ -212,7 +212,7 @@ void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::s
       if (!arg->is_string() || !ParseReference(arg->get<std::string>(), apath, atype))
         ctx.Fail(ap, op->name + " takes a reference \"@/path\" or null");
       const OperationInfo* o = op;
-      ctx.Defer(ap, apath, [list, index, o, atype](GameObject& go, LoadContext& c) -> std::string {
+      ctx.Defer(ap, apath, [list, index, o, atype](GameObject& go, LoadContext& loading) -> std::string {
         auto& calls = const_cast<std::vector<EventCall>&>(list->Calls());
         if (o->arg == ArgKind::Object) {
           calls[index].arg = go.Id();
@@ -221,8 +221,8 @@ void ReadEventList(EventList& out, const Json& j, LoadContext& ctx, const std::s
         } else {
           Component* comp = nullptr;
           if (!atype.empty()) {
-            const TypeInfo* t = c.GetRegistry().Find(atype);
-            if (!t) return "unknown component type \"" + atype + "\"" + NearestSuffix(atype, c.GetRegistry().ComponentNames());
+            const TypeInfo* t = loading.GetRegistry().Find(atype);
+            if (!t) return "unknown component type \"" + atype + "\"" + NearestSuffix(atype, loading.GetRegistry().ComponentNames());
             comp = FindComponentByType(go, *t);
           } else {
             for (const auto& cc : go.Components())

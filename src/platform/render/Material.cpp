@@ -11,8 +11,8 @@
 namespace platform {
 
 float Material::Float(std::string_view property, float fallback) const {
-  for (const auto& [name, value] : floats)
-    if (name == property) return value;
+  for (const auto& [key, value] : floats)
+    if (key == property) return value;
   return fallback;
 }
 
