@@ -21,7 +21,7 @@ class ControllerInputManager;
 
 namespace camera {
 
-class CameraManager : public core::Manager<CameraManager>, public core::IUpdateOptimizer {
+class CameraManager : public core::TickedByHub<core::Manager<CameraManager>> {
  public:
   static platform::Ref<CameraManager> _Instance;
   static platform::Single<CameraManager> Instance();
@@ -42,8 +42,6 @@ class CameraManager : public core::Manager<CameraManager>, public core::IUpdateO
   void BlendModeChange(const platform::BlendDefinition& Blend);
 
   void TickUpdate() override { CameraInputCheck(); }
-  void OnEnabled() override { AddUpdate(); }
-  void OnDisabled() override { RemoveUpdate(); }
 };
 
 // A scene switch that sets the brain's update method.

@@ -12,7 +12,7 @@ namespace character {
 
 class CharacterController;
 
-class ControllerInputManager : public platform::Behaviour, public core::IUpdateOptimizer, public core::IPlayerControl {
+class ControllerInputManager : public core::TickedByHub<platform::Behaviour>, public core::IPlayerControl {
  public:
   bool CanControl = true;
   platform::Ref<CharacterController> m_Character;
@@ -27,8 +27,6 @@ class ControllerInputManager : public platform::Behaviour, public core::IUpdateO
   void Init();
   void InputHandler();
 
-  void OnEnabled() override { AddUpdate(); }
-  void OnDisabled() override { RemoveUpdate(); }
   void OnFirstFrame() override;
 
   // Where the player is put back after falling off the world: the running

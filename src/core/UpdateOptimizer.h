@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/CallbackList.h"
+#include "platform/scene/Component.h"
 
 namespace core {
 
@@ -15,6 +16,15 @@ class IUpdateOptimizer {
   // Removes that entry; nothing when no hub is live.
   virtual void RemoveUpdate();
   virtual void TickUpdate() = 0;
+};
+
+// A behaviour on the hub's per-frame list exactly while it is enabled: Base is
+// platform::Behaviour or a Manager<T>; the class gives only its TickUpdate.
+template <class Base>
+class TickedByHub : public Base, public IUpdateOptimizer {
+ public:
+  void OnEnabled() override { AddUpdate(); }
+  void OnDisabled() override { RemoveUpdate(); }
 };
 
 class IFixedUpdateOptimizer {

@@ -21,7 +21,7 @@ class Slider;
 
 namespace ui {
 
-class UIManager : public core::Manager<UIManager>, public core::IUpdateOptimizer, public core::IHudPanels {
+class UIManager : public core::TickedByHub<core::Manager<UIManager>>, public core::IHudPanels {
  public:
   static platform::Ref<UIManager> _Instance;
   static platform::Single<UIManager> Instance();
@@ -67,8 +67,6 @@ class UIManager : public core::Manager<UIManager>, public core::IUpdateOptimizer
   void ShowAllowAndStop() override;
   void ShowMissionFailedPanel() override;
   void SetActionSprite(std::string sprite) override;
-  void OnEnabled() override { AddUpdate(); }
-  void OnDisabled() override { RemoveUpdate(); }
 };
 
 }  // namespace ui

@@ -14,12 +14,10 @@ class Registry;
 namespace testing_support {
 
 // Counts the hub's per-frame ticks while enabled; logs every `LogEvery` ticks.
-class DemoTicker : public platform::Behaviour, public core::IUpdateOptimizer {
+class DemoTicker : public core::TickedByHub<platform::Behaviour> {
  public:
   int LogEvery = 0;
   int Ticks = 0;
-  void OnEnabled() override { AddUpdate(); }
-  void OnDisabled() override { RemoveUpdate(); }
   void TickUpdate() override;
   void ResetTicks() { Ticks = 0; }
 };
