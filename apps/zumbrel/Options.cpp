@@ -139,10 +139,6 @@ bool CheckContentFolder(const std::string& contentDir, std::string& error) {
     error = "the content folder " + contentDir + " is not a folder (see --content)";
     return false;
   }
-  if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "scenes", ec)) {
-    error = "the content folder " + contentDir + " has no scenes/ folder (see --content)";
-    return false;
-  }
   return true;
 }
 

@@ -41,7 +41,8 @@ inline constexpr double kMaxSeconds = 1'000'000;
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 // "Splash" when the content holds that scene, else "Game Play".
 std::string DefaultScene(const std::string& contentDir);
-// False, with the reason, unless `contentDir` is a folder with a scenes/ folder.
+// False, with the reason, unless `contentDir` is a folder. (A folder with no
+// content files fails --check-content; a scene that is not there fails its load.)
 bool CheckContentFolder(const std::string& contentDir, std::string& error);
 const char* HelpText();
 

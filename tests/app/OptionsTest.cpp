@@ -75,7 +75,7 @@ TEST(CommandLine, TheDefaultSceneIsSplashOnlyWhenTheContentHasOne) {
       << shipped;
 }
 
-TEST(CommandLine, AContentFolderMustExistAndHoldScenes) {
+TEST(CommandLine, AContentFolderMustExistAndBeAFolder) {
   TempDir dir;
   std::string error;
   EXPECT_FALSE(app::CheckContentFolder(dir.Path() + "/nonexistent", error));
@@ -83,8 +83,7 @@ TEST(CommandLine, AContentFolderMustExistAndHoldScenes) {
   std::ofstream(dir.Path() + "/file") << "x";
   EXPECT_FALSE(app::CheckContentFolder(dir.Path() + "/file", error));
   EXPECT_EQ(error, "the content folder " + dir.Path() + "/file is not a folder (see --content)");
-  EXPECT_FALSE(app::CheckContentFolder(dir.Path(), error));
-  EXPECT_EQ(error, "the content folder " + dir.Path() + " has no scenes/ folder (see --content)");
+  EXPECT_TRUE(app::CheckContentFolder(dir.Path(), error)) << error;
   EXPECT_TRUE(app::CheckContentFolder(ZUMBREL_CONTENT_DIR, error)) << error;
 }
 
