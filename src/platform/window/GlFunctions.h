@@ -79,11 +79,26 @@
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                          \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)        \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                              \
-  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)          \
+  X(PFNGLBINDSAMPLERPROC, BindSampler)                            \
+  X(PFNGLBLENDEQUATIONPROC, BlendEquation)                        \
+  X(PFNGLBLENDEQUATIONSEPARATEPROC, BlendEquationSeparate)        \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                \
+  X(PFNGLDETACHSHADERPROC, DetachShader)                          \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)      \
+  X(PFNGLGETATTRIBLOCATIONPROC, GetAttribLocation)                \
+  X(PFNGLGETSTRINGIPROC, GetStringi)                              \
+  X(PFNGLISENABLEDPROC, IsEnabled)                                \
+  X(PFNGLPOLYGONMODEPROC, PolygonMode)
+
+// Newer than 3.3: loaded when the driver has them, null otherwise (Dear
+// ImGui's backend calls glClipControl only on GL 4.5).
+#define ZUMBREL_GL_OPTIONAL_FUNCTIONS(X) X(PFNGLCLIPCONTROLPROC, ClipControl)
 
 namespace gl {
 #define ZUMBREL_GL_DECLARE(type, name) extern type name;
 ZUMBREL_GL_FUNCTIONS(ZUMBREL_GL_DECLARE)
+ZUMBREL_GL_OPTIONAL_FUNCTIONS(ZUMBREL_GL_DECLARE)
 #undef ZUMBREL_GL_DECLARE
 
 // Loads every function from the current context; false with the first
