@@ -43,7 +43,9 @@ GameRun Screenshot(const std::string& args, const std::string& dataDir) {
   GameRun run;
   const std::string png = dataDir + "/screenshot.png";
   std::filesystem::remove(png);
-  const std::string command = "'" ZUMBREL_EXECUTABLE "' " + args + " --screenshot '" + png + "' --data-dir '" +
+  // The GL driver is unloaded at exit, so a sanitizer build would report its
+  // one-time allocations from an unknown module, past any suppression.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" ZUMBREL_EXECUTABLE "' " + args + " --screenshot '" + png + "' --data-dir '" +
                               dataDir + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
