@@ -571,12 +571,8 @@ void SceneLoader::BuildChildren(GameObject& go, const Json& list, const std::str
   built.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i)
     built.push_back(BuildObject(list[i], ptr + "/" + std::to_string(i), &go.Node(), depth + 1));
-  // A template's own children were counted when it was built; these come after them.
-  if (go.Node().ChildCount() > 1) {
-    std::vector<GameObject*> all;
-    for (Transform* t : go.Node().Children()) all.push_back(&t->Owner());
-    if (all.size() == built.size()) WarnOfDuplicates(built, ptr);
-  }
+  // Children added to a template's instance follow the template's own, which have pointers in another file.
+  if (built.size() > 1 && go.Node().ChildCount() == built.size()) WarnOfDuplicates(built, ptr);
 }
 
 void SceneLoader::BuildComponents(GameObject& go, const Json& list, const std::string& ptr) {
