@@ -1,9 +1,16 @@
-// A minimal scripted player for headless runs: whenever a mission panel has
-// been on screen for one second, it presses that panel's button (next on the
-// complete panel, restart on the failed one) through the touch path.
+// A minimal scripted player for headless runs, pressing buttons through the
+// touch path as a person would: on the main menu it presses play; on the
+// level selector it pages to the highest unlocked card and presses it; in
+// the game, whenever a mission panel has been on screen for one second, it
+// presses that panel's button (next on the complete panel, restart on the
+// failed one).
 #pragma once
 
 #include "platform/object/Object.h"
+
+namespace platform {
+class GameObject;
+}
 
 namespace app {
 
@@ -14,10 +21,17 @@ class Autoplayer {
   int Presses() const { return presses_; }
 
  private:
+  // The front-end screens; true while one of them is up.
+  bool StepFrontEnd(double now);
+  void Press(platform::GameObject& button);
+
   platform::ObjectId panel_{};
   double shownSince_ = 0;
   bool pressed_ = false;
   int presses_ = 0;
+  platform::ObjectId screen_{};  // the front-end screen on show
+  double screenSince_ = 0;
+  double lastPress_ = -1;
 };
 
 }  // namespace app

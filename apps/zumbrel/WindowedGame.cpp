@@ -16,6 +16,7 @@
 #include "platform/engine/FramePacer.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
+#include "platform/engine/OpenUrl.h"
 #include "platform/prefs/PlayerSettings.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
@@ -148,6 +149,13 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   }
   platform::Log("Window " + std::to_string(window->Width()) + "x" + std::to_string(window->Height()) + " on " +
                 window->Renderer());
+  // Store links and the privacy policy open in the system's browser while the window is up.
+  struct UrlOpener {
+    UrlOpener() {
+      platform::SetUrlOpener([](const char* url) { return SDL_OpenURL(url) == 0; });
+    }
+    ~UrlOpener() { platform::SetUrlOpener(nullptr); }
+  } urlOpener;
 
   platform::EngineConfig config;
   config.registry = &registry;

@@ -1,7 +1,11 @@
 #include "ads/AdHooks.h"
 
-// Stubs: no ad manager, analytics component or sound manager is part of the
-// game yet, so these do nothing.
+#include "platform/content/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/OpenUrl.h"
+
+// Stubs: no ad manager or analytics component is part of the game yet, so
+// these do nothing; the store links open their addresses.
 
 namespace ads {
 
@@ -9,8 +13,13 @@ void OfferAd() {}
 void OfferInterstitial() {}
 void LogScreen(std::string_view) {}
 
-}  // namespace ads
+namespace {
+void OpenSetting(const char* name) {
+  platform::OpenURL(platform::Engine::Current().GetSettings().Value(name), name);
+}
+}  // namespace
 
-namespace ui {
-void PlayClick() {}
-}  // namespace ui
+void ShowRating() { OpenSetting("StorePageUrl"); }
+void MoreGames() { OpenSetting("MoreGamesUrl"); }
+
+}  // namespace ads

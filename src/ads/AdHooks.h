@@ -1,7 +1,6 @@
-// The calls the game makes into the ad manager, the analytics component and
-// the sound manager. STUBS: none of those exists yet, so every call here does
-// nothing at all (no ad is offered, no screen hit is sent, no click is
-// played). Callers keep calling them at the moments the game needs them, so
+// The calls the game makes into the ad manager and the analytics component.
+// STUBS apart from the two store links: neither exists yet, so no ad is
+// offered and no screen hit is sent. Callers keep calling them at the moments the game needs them, so
 // that the real components can land behind these same names.
 #pragma once
 
@@ -15,10 +14,9 @@ void OfferAd();
 void OfferInterstitial();
 // Stub, does nothing. Will be `GoogleAnalytics.instance.LogScreen(title)`.
 void LogScreen(std::string_view title);
+// `Ads.Calling.Show_Rating()`: opens this app's store page (setting "StorePageUrl").
+void ShowRating();
+// `Ads.Calling.More_Games()`: opens the more-games page (setting "MoreGamesUrl").
+void MoreGames();
 
 }  // namespace ads
-
-namespace ui {
-// Stub, does nothing. Will be `Music()`: the persistent sound manager's button click.
-void PlayClick();
-}  // namespace ui

@@ -14,6 +14,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "ui/LoadingScreen.h"
+#include "ui/Sound_Manager.h"
 
 namespace ui {
 
@@ -53,11 +54,13 @@ void UIManager::Init() {
 void UIManager::MissionComplete(int Coins) {
   MissionCompletePanel->SetActive(true);
   MissionRewardTxt->SetText("X" + std::to_string(Coins));
+  PlayComplete();
   Focus(true);
 }
 
 void UIManager::MissionFailed() {
   MissionFailedPanel->SetActive(true);
+  PlayFailed();
   Focus(true);
 }
 
@@ -112,13 +115,7 @@ void UIManager::Skip() {
   Music();
 }
 
-void UIManager::Music() {
-  try {
-    PlayClick();
-  } catch (...) {
-    // A missing or failing click sound never stops a button.
-  }
-}
+void UIManager::Music() { PlayClick(); }
 
 void UIManager::LoadScene(std::string str) {
   StartRoutine(LoadingScene(std::move(str)));

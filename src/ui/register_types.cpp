@@ -1,12 +1,17 @@
 #include "ui/register_types.h"
 
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/content/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 #include "ui/EnvironmentSceneLoadManager.h"
+#include "ui/Level_Selector.h"
+#include "ui/Main_Menu.h"
 #include "ui/Scene_Index.h"
+#include "ui/Sound_Manager.h"
+#include "ui/Splash.h"
 #include "ui/UIManager.h"
 
 namespace ui {
@@ -44,6 +49,38 @@ void register_types(platform::Registry& registry) {
       .Field("InitFromGameManager", &EnvironmentSceneLoadManager::InitFromGameManager)
       .Field("sceneName", &EnvironmentSceneLoadManager::sceneName)
       .Op("LoadScene", &EnvironmentSceneLoadManager::LoadScene);
+  registry.Component<Splash>("Splash");
+  registry.Component<Main_Menu>("Main_Menu")
+      .Field("Loading", &Main_Menu::Loading)
+      .Field("LoadingSlider", &Main_Menu::LoadingSlider)
+      .Field("LoadingText", &Main_Menu::LoadingText)
+      .Op("Play", &Main_Menu::Play)
+      .Op("RateUs", &Main_Menu::RateUs)
+      .Op("More_Games", &Main_Menu::More_Games)
+      .Op("Privacy_Policy", &Main_Menu::Privacy_Policy)
+      .Op("Music", &Main_Menu::Music);
+  registry.Component<Level_Selector>("Level_Selector")
+      .Field("Loading", &Level_Selector::Loading)
+      .Field("Level", &Level_Selector::Level)
+      .Field("whiteImages", &Level_Selector::whiteImages)
+      .Field("blackImages", &Level_Selector::blackImages)
+      .Field("LoadingSlider", &Level_Selector::LoadingSlider)
+      .Field("LoadingText", &Level_Selector::LoadingText)
+      .Field("rightBtn", &Level_Selector::rightBtn)
+      .Field("leftBtn", &Level_Selector::leftBtn)
+      .Op("Levels", &Level_Selector::Levels)
+      .Op("Right", &Level_Selector::Right)
+      .Op("Left", &Level_Selector::Left)
+      .Op("Back", &Level_Selector::Back)
+      .Op("Play", &Level_Selector::Play)
+      .Op("Music", &Level_Selector::Music);
+  registry.Component<Sound_Manager>("Sound_Manager")
+      .Field("Onclick", &Sound_Manager::Onclick)
+      .Field("OnComplete", &Sound_Manager::OnComplete)
+      .Field("OnFailed", &Sound_Manager::OnFailed)
+      .Op("onbtnClick", &Sound_Manager::onbtnClick)
+      .Op("onComplete", &Sound_Manager::onComplete)
+      .Op("onFailed", &Sound_Manager::onFailed);
 }
 
 }  // namespace ui

@@ -1,0 +1,16 @@
+// Opening an address in the player's browser. The window build installs the
+// system's opener; without one (headless, tests) the address is only logged.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Opens `url` with the installed opener, or logs "Open URL <url>" when none is
+// installed. An empty address is a logged warning naming `what`.
+void OpenURL(std::string_view url, std::string_view what = "address");
+// Installs (or, with null, removes) the opener; it returns false on failure,
+// which is logged.
+void SetUrlOpener(bool (*opener)(const char* url));
+
+}  // namespace platform
