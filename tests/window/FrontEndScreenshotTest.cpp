@@ -1,0 +1,75 @@
+// The front end's screens in a window, checked region by region: the main
+// menu's title and buttons, and the level selector's card, its lock and its
+// page indicators.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "WindowRun.h"
+#include "support/Testing.h"
+
+using namespace window_test;
+
+namespace {
+
+class FrontEndScreenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+  }
+  testing_support::TempDir dir;
+};
+
+// Fraction of the rectangle's pixels near `colour`.
+float Share(const Picture& p, Picture::Rgb colour, float x0, float y0, float x1, float y1) {
+  return 1.0f - p.DifferentFrom(colour, x0, y0, x1, y1, 90);
+}
+
+constexpr Picture::Rgb kTitleYellow{255, 209, 64};
+constexpr Picture::Rgb kWhite{255, 255, 255};
+
+TEST_F(FrontEndScreenshots, TheMainMenuShowsItsTitleAndItsButtons) {
+  const GameRun run = Screenshot("--scene 'Main Menu' --seed 1 --frames 10", dir.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Picture& p = run.picture;
+  EXPECT_GT(Share(p, kTitleYellow, 0.35f, 0.09f, 0.65f, 0.19f), 0.2f) << "the yellow title";
+  EXPECT_LT(Share(p, kTitleYellow, 0.05f, 0.09f, 0.3f, 0.19f), 0.01f) << "nothing beside it";
+  const Picture::Rgb play = p.Mean(0.37f, 0.31f, 0.4f, 0.43f);
+  EXPECT_GT(play.g, play.r + 80) << "the green play button";
+  EXPECT_GT(Share(p, kWhite, 0.45f, 0.33f, 0.55f, 0.41f), 0.08f) << "with its label";
+  for (float x : {0.23f, 0.53f}) {
+    const Picture::Rgb rate = p.Mean(x, 0.51f, x + 0.03f, 0.6f);
+    EXPECT_GT(rate.b, rate.r + 80) << "blue buttons in the row at " << x;
+  }
+  const Picture::Rgb quit = p.Mean(0.53f, 0.64f, 0.56f, 0.72f);
+  EXPECT_GT(quit.r, quit.b + 60) << "the red quit button";
+  EXPECT_GT(Share(p, kWhite, 0.44f, 0.78f, 0.56f, 0.82f), 0.05f) << "the privacy policy's label";
+}
+
+TEST_F(FrontEndScreenshots, TheLevelSelectorShowsTheFirstCardOpenOrLockedWithItsIndicators) {
+  const GameRun open = Screenshot("--scene 'Level Selection' --seed 1 --frames 10", dir.Path());
+  ASSERT_EQ(open.exitCode, 0) << open.output;
+  const Picture& p = open.picture;
+  EXPECT_GT(Share(p, kTitleYellow, 0.35f, 0.05f, 0.65f, 0.1f), 0.15f) << "the title";
+  const Picture::Rgb emblem = p.Mean(0.425f, 0.33f, 0.435f, 0.55f);
+  EXPECT_GT(emblem.r, emblem.b + 100) << "the first mission's orange emblem";
+  EXPECT_GT(Share(p, kWhite, 0.42f, 0.63f, 0.58f, 0.69f), 0.05f) << "the mission's name";
+  EXPECT_GT(p.Mean(0.367f, 0.89f, 0.38f, 0.915f).g, 240) << "the first indicator is white";
+  EXPECT_LT(p.Mean(0.395f, 0.89f, 0.41f, 0.915f).g, 120) << "the second is not";
+  const Picture::Rgb left = p.Mean(0.2f, 0.42f, 0.27f, 0.58f), right = p.Mean(0.73f, 0.42f, 0.8f, 0.58f);
+  EXPECT_GT(right.b, left.b + 40) << "paging left is dimmed on the first card";
+  EXPECT_LT(Share(p, kWhite, 0.42f, 0.7f, 0.58f, 0.76f), 0.01f) << "no LOCKED label";
+
+  // With no card unlocked (a stored level below zero) the first card shows its padlock.
+  { std::ofstream(dir.Path() + "/prefs.json") << R"({"UnlockLevel": -1})"; }
+  const GameRun locked = Screenshot("--scene 'Level Selection' --seed 1 --frames 10", dir.Path());
+  ASSERT_EQ(locked.exitCode, 0) << locked.output;
+  const Picture::Rgb body = locked.picture.Mean(0.455f, 0.44f, 0.48f, 0.56f);
+  EXPECT_GT(body.g, 150) << "the gold padlock over the emblem";
+  EXPECT_LT(body.b, 90);
+  EXPECT_GT(Share(locked.picture, kWhite, 0.42f, 0.7f, 0.58f, 0.76f), 0.05f) << "the LOCKED label";
+  EXPECT_LT(locked.picture.Mean(0.425f, 0.33f, 0.435f, 0.55f).r, emblem.r - 80) << "the card dimmed";
+}
+
+}  // namespace
