@@ -156,6 +156,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     }
     ~UrlOpener() { platform::SetUrlOpener(nullptr); }
   } urlOpener;
+  platform::ClearQuitRequest();
 
   platform::EngineConfig config;
   config.registry = &registry;
@@ -237,7 +238,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
         uiInput.QueueClick(platform::Vec2(e.tfinger.x * static_cast<float>(window->Width()),
                                           e.tfinger.y * static_cast<float>(window->Height())));
     }
-    if (keys.quit) break;
+    if (keys.quit || platform::QuitRequested()) break;
     if (keys.paused != audioPaused) {
       audioPaused = keys.paused;
       audio.SetPaused(audioPaused);

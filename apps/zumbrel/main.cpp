@@ -19,6 +19,7 @@
 #include "platform/camera/CameraAxis.h"
 #include "platform/input/Input.h"
 #include "Autoplay.h"
+#include "platform/engine/OpenUrl.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -112,7 +113,8 @@ int RunHeadless(const app::Options& options, const platform::Registry& registry,
   if (options.frames) frames = *options.frames;
   else if (options.seconds) frames = static_cast<long long>(std::llround(*options.seconds / kDt));
   app::Autoplayer autoplayer;
-  for (long long i = 0; i < frames; ++i) {
+  platform::ClearQuitRequest();
+  for (long long i = 0; i < frames && !platform::QuitRequested(); ++i) {
     engine.Step(kDt);
     if (options.autoplay) autoplayer.Step();
   }

@@ -30,6 +30,11 @@ void Main_Menu::Privacy_Policy() {
   platform::OpenURL(platform::Engine::Current().GetSettings().Value("PrivacyPolicyUrl"), "PrivacyPolicyUrl");
 }
 
+void Main_Menu::Quit() {
+  Music();
+  platform::RequestQuit();
+}
+
 void Main_Menu::Music() { PlayClick(); }
 
 platform::Routine Main_Menu::LoadingScene(std::string scene) {

@@ -30,6 +30,8 @@ class Main_Menu : public platform::Behaviour {
   void More_Games();
   // Opens the "PrivacyPolicyUrl" setting; plays no click.
   void Privacy_Policy();
+  // Leaves the game (desktop), after the click.
+  void Quit();
   void Music();
   platform::Routine LoadingScene(std::string scene);
 };

@@ -58,6 +58,7 @@ void register_types(platform::Registry& registry) {
       .Op("RateUs", &Main_Menu::RateUs)
       .Op("More_Games", &Main_Menu::More_Games)
       .Op("Privacy_Policy", &Main_Menu::Privacy_Policy)
+      .Op("Quit", &Main_Menu::Quit)
       .Op("Music", &Main_Menu::Music);
   registry.Component<Level_Selector>("Level_Selector")
       .Field("Loading", &Level_Selector::Loading)

@@ -84,8 +84,13 @@ TEST_F(Launch, EveryMenuButtonClicksExceptThePrivacyPolicyWhichOnlyOpensItsAddre
   // Two clicks in one frame overlap rather than cut each other.
   EXPECT_EQ(t.engine().GetService<AudioMixer>().ActiveVoices(), 2);
 
+  ClearQuitRequest();
+  ASSERT_TRUE(MenuButton("Quit").Click());
+  EXPECT_TRUE(QuitRequested());
+  ClearQuitRequest();
+
   ASSERT_TRUE(MenuButton("Play").Click());
-  EXPECT_EQ(PlayedClips(t).size(), 3u);
+  EXPECT_EQ(PlayedClips(t).size(), 4u);
   EXPECT_TRUE(t.Object("Canvas/Loading").ActiveSelf());
   ASSERT_TRUE(RunUntilScene(t, "Level Selection"));
 }

@@ -26,3 +26,18 @@ void OpenURL(std::string_view url, std::string_view what) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+namespace {
+bool g_quit = false;
+}
+
+void RequestQuit() {
+  Log("Quit requested");
+  g_quit = true;
+}
+bool QuitRequested() { return g_quit; }
+void ClearQuitRequest() { g_quit = false; }
+
+}  // namespace platform

@@ -1,5 +1,5 @@
-// Opening an address in the player's browser. The window build installs the
-// system's opener; without one (headless, tests) the address is only logged.
+// Opening an address in the player's browser, and the player's request to
+// quit. The window build installs the system's opener; without one (headless, tests) the address is only logged.
 #pragma once
 
 #include <string_view>
@@ -12,5 +12,15 @@ void OpenURL(std::string_view url, std::string_view what = "address");
 // Installs (or, with null, removes) the opener; it returns false on failure,
 // which is logged.
 void SetUrlOpener(bool (*opener)(const char* url));
+
+}  // namespace platform
+
+namespace platform {
+
+// The player asked to leave (a quit button): the window and headless loops
+// end after the frame that asked. Cleared when a run starts.
+void RequestQuit();
+bool QuitRequested();
+void ClearQuitRequest();
 
 }  // namespace platform
