@@ -2,6 +2,7 @@
 
 #include "camera/register_types.h"
 #include "character/register_types.h"
+#include "ads/register_types.h"
 #include "core/register_types.h"
 #include "data/register_types.h"
 #include "missions/register_types.h"
@@ -11,6 +12,7 @@
 void RegisterGameTypes(platform::Registry& registry) {
   platform::register_types(registry);
   data::register_types(registry);
+  ads::register_types(registry);
   core::register_types(registry);
   character::register_types(registry);
   camera::register_types(registry);

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+class Registry;
+}
+
+namespace ads {
+void register_types(platform::Registry& registry);
+}
