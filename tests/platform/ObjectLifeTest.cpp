@@ -1,6 +1,7 @@
 // The order of moments over an object's life, routines and references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ class Tracer : public Behaviour {
  public:
   std::string label = "t";
   bool deactivateSelfOnCreate = false;
+  bool destroySelfOnCreate = false;
   void OnCreated() override {
     Trace(label + ".created");
     if (deactivateSelfOnCreate) Owner().SetActive(false);
+    if (destroySelfOnCreate) DestroyImmediate(Owner());
   }
   void OnEnabled() override { Trace(label + ".enabled"); }
   void OnFirstFrame() override { Trace(label + ".first"); }
@@ -125,6 +128,29 @@ TEST_F(ObjectLife, DeactivatingInCreatedDefersTheRestOfTheObject) {
   a.deactivateSelfOnCreate = false;
   go.SetActive(true);
   EXPECT_EQ(trace, (std::vector<std::string>{"a.enabled", "b.created", "b.enabled"}));
+}
+
+// A duplicate single instance removes its object at once when created: the
+// activation stops there, its other components and children are never created
+// (under the sanitizers, nothing of the freed object is touched).
+TEST_F(ObjectLife, DestroyingItsObjectInCreatedEndsTheActivation) {
+  GameObject& go = Make("A", false);
+  auto& a = go.AddComponent<Tracer>();
+  a.label = "a";
+  a.destroySelfOnCreate = true;
+  go.AddComponent<Tracer>().label = "b";
+  GameObject& child = Make("C", false);
+  child.AddComponent<Tracer>().label = "c";
+  child.Node().SetParent(&go.Node(), false);
+  child.SetActive(true);  // waits for its inactive parent
+  ASSERT_TRUE(trace.empty());
+  Ref<GameObject> ref(&go);
+  go.SetActive(true);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "a.created"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.created"), 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.created"), 0);
+  t.Frames(2);
 }
 
 TEST_F(ObjectLife, EmptyRefThrowsMissingReference) {

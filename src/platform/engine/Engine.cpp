@@ -224,23 +224,28 @@ void Engine::Disable(Behaviour& b) {
 
 void Engine::ActivateTree(GameObject& go) {
   if (!go.ActiveInHierarchy() || go.destroying_) return;
+  // A moment may destroy the object at once (a duplicate single instance
+  // removing itself when created): nothing of it is touched after that.
+  const ObjectId id = go.Id();
+  auto gone = [&go, id] { return handles::Resolve(id) != &go; };
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
     if (!b) continue;
     if (!b->created_) {
       Create(*b);
+      if (gone()) return;
       // A component that deactivated its object stops the rest until the object is activated.
       if (!go.ActiveInHierarchy()) return;
     }
     if (b->enabled_ && !b->live_ && i < go.components_.size() && go.components_[i].get() == b) {
       Enable(*b);
-      if (!go.ActiveInHierarchy()) return;
+      if (gone() || !go.ActiveInHierarchy()) return;
     }
   }
   for (std::size_t i = 0; i < go.Node().ChildCount(); ++i) {
     GameObject& child = go.Node().Child(i).Owner();
     if (child.activeSelf_) ActivateTree(child);
-    if (!go.ActiveInHierarchy()) return;
+    if (gone() || !go.ActiveInHierarchy()) return;
   }
 }
 
