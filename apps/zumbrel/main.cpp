@@ -21,6 +21,7 @@
 #include "Autoplay.h"
 #include "platform/engine/OpenUrl.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/timeline/Timeline.h"
 
 namespace {
 
@@ -53,6 +54,21 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
     for (const auto& e : animators.errors) std::cerr << e << "\n";
     errors += static_cast<int>(animators.errors.size());
   }
+  {
+    std::vector<fs::path> timelines;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(contentDir) / "timelines", ec))
+      if (entry.path().extension() == ".json") timelines.push_back(entry.path());
+    std::sort(timelines.begin(), timelines.end());
+    for (const auto& path : timelines) {
+      ++files;
+      std::string error;
+      if (!platform::ReadTimelineFile(path.string(), error)) {
+        std::cerr << error << "\n";
+        ++errors;
+      }
+    }
+  }
   platform::logsink::SetStderr(false);
   platform::EngineConfig config;
   config.registry = &registry;
@@ -84,7 +100,7 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
   platform::logsink::SetStderr(true);
   std::cout << files << " content files checked, " << errors << " with errors\n";
   if (files == 0) {
-    std::cerr << "zumbrel: no content files in " << contentDir << " (settings.json, scenes/*.json, animators/*.json)\n";
+    std::cerr << "zumbrel: no content files in " << contentDir << " (settings.json, scenes/*.json, animators/*.json, timelines/*.json)\n";
     return 1;
   }
   return errors == 0 ? 0 : 1;

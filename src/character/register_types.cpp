@@ -7,6 +7,7 @@
 #include "platform/content/Registry.h"
 // AI follower, footsteps and small character scripts.
 #include "character/AIControlTrack.h"
+#include "character/AIControlTrackType.h"
 #include "character/AIController.h"
 #include "character/RagDoll.h"
 #include "character/SkinMeshToMesh.h"
@@ -65,6 +66,7 @@ void register_types(platform::Registry& registry) {
       .Field("destination", &AIControlClip::destination)
       .Field("template", &AIControlClip::template_);
   registry.Record<AIControlTrack>("AIControlTrack").Field("clips", &AIControlTrack::clips);
+  RegisterAIControlTrackType();
   registry.Enum<SoundType>("SoundType", {{"TwoDimensionSound", SoundType::TwoDimensionSound},
                                          {"ThreeDimensionSound", SoundType::ThreeDimensionSound}});
   registry.Component<StepsManager>("StepsManager")

@@ -11,6 +11,7 @@
 #include "platform/particles/ParticlesTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/timeline/TimelineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicles/VehiclesTypes.h"
@@ -31,6 +32,7 @@ void register_types(Registry& registry) {
   RegisterTweenTypes(registry);
   RegisterRenderTypes(registry);
   RegisterVehiclesTypes(registry);
+  RegisterTimelineTypes(registry);
 }
 
 }  // namespace platform

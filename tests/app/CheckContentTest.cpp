@@ -76,4 +76,34 @@ TEST(CheckContent, SiblingsOfOneNamePassWithAWarning) {
                          ": /objects/1/name: \"A\" is also the name of /objects/0; a reference to either would be refused\n");
 }
 
+void Write(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(CheckContent, TimelinesAreCheckedWithNamedErrors) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/scenes");
+  const std::string path = dir.Path() + "/timelines/Intro.json";
+  Write(path, R"({ "duration": 2, "tracks": [ { "name": "Door", "type": "activaton" } ] })");
+  const Outcome run = CheckContent(dir.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, path + ": /tracks/0/type: unknown track type \"activaton\"; nearest: activation, animation, audio\n");
+  EXPECT_NE(run.out.find("1 content files checked, 1 with errors"), std::string::npos) << run.out;
+}
+
+TEST(CheckContent, ADirectorBindingATrackItsTimelineLacksIsNamed) {
+  TempDir dir;
+  Write(dir.Path() + "/timelines/Intro.json",
+        R"({ "duration": 2, "tracks": [ { "name": "Door", "type": "activation", "clips": [] } ] })");
+  const std::string scene = dir.Path() + "/scenes/Stage.json";
+  Write(scene, R"({ "scene": "Stage", "objects": [ { "name": "Gate" }, { "name": "Cutscene", "components": [
+      { "type": "Director", "fields": { "timeline": "Intro", "bindings": [ { "track": "Dor", "object": "@/Gate" } ] } } ] } ] })");
+  const Outcome run = CheckContent(dir.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(scene + ": Cutscene: Director.bindings/0/track: timeline \"Intro\" has no track \"Dor\"; nearest: Door"),
+            std::string::npos)
+      << run.err;
+}
+
 }  // namespace

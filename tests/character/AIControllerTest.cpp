@@ -18,6 +18,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Clock.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/timeline/Director.h"
+#include "platform/timeline/Timeline.h"
 #include "support/Testing.h"
 
 namespace {
@@ -320,6 +322,30 @@ TEST_F(NavigationTrack, AFollowerOffTheMeshIsRetargetedOnceItIsBackOnIt) {
   Frame(0.8f);
   EXPECT_TRUE(clip.destinationSet);
   EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+}
+
+TEST_F(NavigationTrack, ATimelineRetargetsItsFollowerOncePerPlay) {
+  auto& director = t.Object("Marks").AddComponent<platform::Director>();
+  std::string error;
+  director.SetAsset(platform::ReadTimeline(R"({ "duration": 2, "wrap": "none", "tracks": [
+      { "name": "Follower", "type": "AIControlTrack", "clips": [
+        { "start": 0.5, "duration": 1, "blendIn": 0.4, "data": { "destination": "Marks/Door" } } ] } ] })",
+                                           "timelines/Nav.json", error));
+  ASSERT_TRUE(director.Asset()) << error;
+  director.SetBinding("Follower", &t.Object("Follower"));
+  director.Play();
+  t.Seconds(0.6);
+  EXPECT_EQ(follower->target.Get(), &Node("Player")) << "the clip's weight has not passed one half";
+  t.Seconds(0.2);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door"));
+  follower->SetTargetPlayer();
+  t.Seconds(0.3);
+  EXPECT_EQ(follower->target.Get(), &Node("Player")) << "once per run";
+  t.Seconds(1);
+  ASSERT_EQ(director.State(), platform::DirectorState::Stopped);
+  director.Play();
+  t.Seconds(0.9);
+  EXPECT_EQ(follower->target.Get(), &Node("Marks/Door")) << "playing again re-arms the clip";
 }
 
 TEST_F(NavigationTrack, AClipResolvesItsDestinationInTheSceneThatPlaysIt) {

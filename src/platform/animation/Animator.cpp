@@ -542,6 +542,8 @@ bool Animator::Begin(int li, int state, float seconds, float offset, const Guard
 }
 
 int Animator::FindTransition(int li) const {
+  // A timeline holding the animator chooses its states; the graph's own transitions wait.
+  if (heldByTimeline_) return -1;
   const AnimatorLayer& desc = controller_->layers[static_cast<std::size_t>(li)];
   const StateSlot& cur = layers_[static_cast<std::size_t>(li)].current;
   const auto holds = [this](const AnimatorTransition& t) {

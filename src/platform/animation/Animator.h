@@ -129,6 +129,12 @@ class Animator final : public Behaviour {
   // the controller is bound next, or at once before the first evaluation.
   void SetStartState(std::string_view state);
 
+  // While held (by a timeline playing states on it), the controller's own
+  // transitions do not fire; requests still do. Released, the graph goes on
+  // from the state it is in.
+  void SetHeldByTimeline(bool held) { heldByTimeline_ = held; }
+  bool HeldByTimeline() const { return heldByTimeline_; }
+
   // One frame of evaluation; the animation phase calls it for every enabled
   // animator. Does nothing without a controller.
   void Evaluate(float dt);
@@ -236,6 +242,7 @@ class Animator final : public Behaviour {
   mutable std::vector<std::string> warned_;
 
   float speed_ = 1;
+  bool heldByTimeline_ = false;
   bool applyRootMotion_ = true;
   Vec3 deltaPosition_{0};
   Quat deltaRotation_{1, 0, 0, 0};
