@@ -82,8 +82,9 @@ class Director final : public Behaviour {
   void Stop();
   DirectorState State() const { return state_; }
   double Time() const { return time_; }
-  // Clamped to 0..duration; the next evaluation shows that time and fires
-  // the signals between the last evaluated time and it.
+  // Clamped to 0..duration. A playing director goes on from there: its next
+  // evaluation fires every signal up to the time it reaches, and a jump back
+  // re-arms the signals after the new time.
   void SetTime(double t);
   double Duration() const;
 
