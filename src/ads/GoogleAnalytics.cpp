@@ -102,32 +102,31 @@ void GoogleAnalytics::TakeValues() {
   clientID = ClientIdentifier(engine.Config().dataDir);
 }
 
-std::string GoogleAnalytics::ScreenQuery(std::string_view title) const {
-  const std::string cd = platform::UrlEscape(title);
-  std::string q = "v=1&ul=en-us&t=appview&sr=";
-  q += screenRes;
+// Everything a hit carries before its own fields, in the table's order.
+std::string GoogleAnalytics::QueryStart(std::string_view hitType) const {
+  std::string q = "v=1&ul=en-us&t=";
+  q += hitType;
+  q += "&sr=" + screenRes;
   q += "&an=" + platform::UrlEscape(appName);
   q += "&a=448166238&tid=" + propertyID;
   q += "&aid=" + bundleID;
   q += "&cid=" + platform::UrlEscape(clientID);
   q += "&_u=.sB&av=" + appVersion;
-  q += "&_v=ma1b3&cd=" + cd;
+  q += "&_v=ma1b3";
+  return q;
+}
+
+std::string GoogleAnalytics::ScreenQuery(std::string_view title) const {
+  std::string q = QueryStart("appview");
+  q += "&cd=" + platform::UrlEscape(title);
   q += "&qt=2500&z=185";
   return q;
 }
 
 std::string GoogleAnalytics::EventQuery(std::string_view titleCat, std::string_view titleAction) const {
-  const std::string ec = platform::UrlEscape(titleCat);
-  const std::string ea = platform::UrlEscape(titleAction);
-  std::string q = "v=1&ul=en-us&t=event&sr=";
-  q += screenRes;
-  q += "&an=" + platform::UrlEscape(appName);
-  q += "&a=448166238&tid=" + propertyID;
-  q += "&aid=" + bundleID;
-  q += "&cid=" + platform::UrlEscape(clientID);
-  q += "&_u=.sB&av=" + appVersion;
-  q += "&_v=ma1b3&ec=" + ec;
-  q += "&ea=" + ea;
+  std::string q = QueryStart("event");
+  q += "&ec=" + platform::UrlEscape(titleCat);
+  q += "&ea=" + platform::UrlEscape(titleAction);
   q += "&qt=2500&z=185";
   return q;
 }

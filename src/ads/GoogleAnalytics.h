@@ -39,6 +39,7 @@ class GoogleAnalytics : public platform::Behaviour {
   std::string EventQuery(std::string_view titleCat, std::string_view titleAction) const;
 
  private:
+  std::string QueryStart(std::string_view hitType) const;
   void Send(std::string url);
   platform::Routine Process(platform::HttpClient::RequestId www);
 };

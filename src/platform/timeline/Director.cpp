@@ -28,11 +28,16 @@ bool Inside(const TimelineClip& clip, double t, double duration) {
   return t <= clip.End() + kEndSlack && clip.End() >= duration - kEndSlack;
 }
 
-Vec3 SamplePosition(const std::vector<TransformKey>& keys, double local, Vec3 fallback) {
+// The keys on either side of `local` among those that carry the channel
+// (`has`), mixed by the later key's ease; before the first or after the last
+// key the nearest one holds, with no key the fallback.
+template <class Value, class Mix>
+Value SampleChannel(const std::vector<TransformKey>& keys, double local, Value fallback,
+                    bool TransformKey::*has, Value TransformKey::*value, Mix mix) {
   const TransformKey* before = nullptr;
   const TransformKey* after = nullptr;
   for (const TransformKey& k : keys) {
-    if (!k.hasPosition) continue;
+    if (!(k.*has)) continue;
     if (k.time <= local) {
       before = &k;
     } else {
@@ -41,31 +46,21 @@ Vec3 SamplePosition(const std::vector<TransformKey>& keys, double local, Vec3 fa
     }
   }
   if (!before && !after) return fallback;
-  if (!before) return after->position;
-  if (!after) return before->position;
+  if (!before) return after->*value;
+  if (!after) return before->*value;
   const double span = after->time - before->time;
   const float u = span > 0 ? static_cast<float>((local - before->time) / span) : 1.0f;
-  return LerpUnclamped(before->position, after->position, Evaluate(after->ease, u));
+  return mix(before->*value, after->*value, Evaluate(after->ease, u));
+}
+
+Vec3 SamplePosition(const std::vector<TransformKey>& keys, double local, Vec3 fallback) {
+  return SampleChannel(keys, local, fallback, &TransformKey::hasPosition, &TransformKey::position,
+                       [](Vec3 a, Vec3 b, float u) { return LerpUnclamped(a, b, u); });
 }
 
 Quat SampleRotation(const std::vector<TransformKey>& keys, double local, Quat fallback) {
-  const TransformKey* before = nullptr;
-  const TransformKey* after = nullptr;
-  for (const TransformKey& k : keys) {
-    if (!k.hasRotation) continue;
-    if (k.time <= local) {
-      before = &k;
-    } else {
-      after = &k;
-      break;
-    }
-  }
-  if (!before && !after) return fallback;
-  if (!before) return after->rotation;
-  if (!after) return before->rotation;
-  const double span = after->time - before->time;
-  const float u = span > 0 ? static_cast<float>((local - before->time) / span) : 1.0f;
-  return Slerp(before->rotation, after->rotation, Evaluate(after->ease, u));
+  return SampleChannel(keys, local, fallback, &TransformKey::hasRotation, &TransformKey::rotation,
+                       [](Quat a, Quat b, float u) { return Slerp(a, b, u); });
 }
 
 GameObject* OwnerOf(Object* o) {
