@@ -27,9 +27,9 @@ struct Town : VehicleWorld {
       go.AddComponent<BoxCollider>().SetSize(Vec3(2, 2, 0.3f));
     }
     // Clear of the walls: the cars circle in the open south of the town.
-    CarSpec first;
+    CarSetup first;
     first.at = Vec3(-10, 0.6f, -60);
-    CarSpec second;
+    CarSetup second;
     second.at = Vec3(10, 0.6f, -60);
     a = &Car("A", first);
     b = &Car("B", second);

@@ -111,9 +111,9 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> controller, std::s
     run.firstBehaviour.reserve(desc.states.size() + 1);
     for (const AnimatorState& s : desc.states) {
       run.firstBehaviour.push_back(static_cast<std::uint32_t>(behaviours_.size()));
-      for (const StateBehaviourSpec& spec : s.behaviours) {
+      for (const StateBehaviourDef& def : s.behaviours) {
         try {
-          behaviours_.push_back(CreateStateBehaviour(*spec.type, spec.fields, ctx, spec.pointer + "/fields"));
+          behaviours_.push_back(CreateStateBehaviour(*def.type, def.fields, ctx, def.pointer + "/fields"));
         } catch (const ContentError& e) {
           // The file was checked when read; only a type re-registered since can fail here.
           LogError(std::string("Animator on \"") + Owner().Name() + "\": " + e.what());

@@ -86,7 +86,7 @@ struct AnimationEvent {
   float normalizedTime = 0;
 };
 
-struct StateBehaviourSpec {
+struct StateBehaviourDef {
   const StateBehaviourType* type = nullptr;
   Json fields;          // applied to each animator's own instance
   std::string pointer;  // where the entry stands in the file, for messages
@@ -102,7 +102,7 @@ struct AnimatorState {
   std::vector<MotionNode> motion;  // empty: neither root motion nor a pose; else node 0 is the root
   bool rootMotion = false;         // the motion moves the root (else it only poses)
   std::vector<AnimationEvent> events;  // by increasing time
-  std::vector<StateBehaviourSpec> behaviours;
+  std::vector<StateBehaviourDef> behaviours;
   std::vector<int> transitions;  // indices into the layer's transitions, in file order
 };
 

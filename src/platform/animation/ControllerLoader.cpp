@@ -390,7 +390,7 @@ class Parser {
                                    (names.empty() ? std::string(" (no state behaviour types are registered)")
                                                   : NearestSuffix(typeName, names)));
     }
-    StateBehaviourSpec desc;
+    StateBehaviourDef desc;
     desc.type = type;
     desc.pointer = ptr;
     if (const Json* fields = Member(j, "fields")) desc.fields = *fields;

@@ -27,14 +27,14 @@ void PutTag(Bytes& b, const char* tag) {
 }
 
 // A WAV file with one fmt chunk and one data chunk; sizes as declared unless overridden.
-struct WavSpec {
+struct WavShape {
   std::uint16_t formatTag = 1;  // PCM
   std::uint16_t channels = 1;
   std::uint32_t rate = 8000;
   std::uint16_t bits = 16;
   Bytes data;
 };
-Bytes MakeWav(const WavSpec& s) {
+Bytes MakeWav(const WavShape& s) {
   Bytes b;
   PutTag(b, "RIFF");
   Put32(b, static_cast<std::uint32_t>(4 + 8 + 16 + 8 + s.data.size()));
@@ -94,7 +94,7 @@ TEST(WavReader, ReadsAShippedSound) {
 TEST(WavReader, ConvertsEachSampleFormatToFloatsInRange) {
   struct Case {
     const char* what;
-    WavSpec desc;
+    WavShape desc;
     std::vector<float> expected;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();

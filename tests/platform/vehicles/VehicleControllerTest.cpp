@@ -49,7 +49,7 @@ void Reshell(VehicleWorld& w, VehicleController& car, Build build) {
 TEST_P(RideHeight, SettlesLevelWhereTheSpringsCarryTheWeight) {
   const RideCase& c = GetParam();
   GameObject& floor = Floor();
-  CarSpec desc;
+  CarSetup desc;
   desc.mass = c.mass;
   desc.stiffness = c.stiffness;
   VehicleController& car = Car("Car", desc);
@@ -165,7 +165,7 @@ class Motor : public VehicleScene, public ::testing::WithParamInterface<DriveCas
 TEST_P(Motor, ThrottleDrivesAlongTheCarsOwnAxisAtTheMotorsForce) {
   const DriveCase& c = GetParam();
   Floor();
-  CarSpec desc;
+  CarSetup desc;
   desc.yaw = c.yaw;
   VehicleController& car = Car("Car", desc);
   Reshell(*this, car, c.build);
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Steering, ::testing::Values(1.0f, -1.0f, 0.5f, -
 TEST_F(VehicleScene, FullLockTurnsTighterThanHalfLock) {
   Floor();
   VehicleController& half = Car("Half");
-  CarSpec far;
+  CarSetup far;
   far.at = Vec3(30, 0.6f, 0);
   VehicleController& full = Car("Full", far);
   StepSeconds(1);
@@ -534,10 +534,10 @@ std::vector<float> DriveAndRecord() {
   VehicleWorld run;
   run.Floor();
   VehicleController& a = run.Car("A");
-  CarSpec bSpec;
-  bSpec.at = Vec3(12, 0.6f, 14);
-  bSpec.yaw = -90;
-  VehicleController& b = run.Car("B", bSpec);
+  CarSetup bSetup;
+  bSetup.at = Vec3(12, 0.6f, 14);
+  bSetup.yaw = -90;
+  VehicleController& b = run.Car("B", bSetup);
   b.inputEnabled = true;
   std::vector<float> trace;
   for (int step = 0; step < 400; ++step) {

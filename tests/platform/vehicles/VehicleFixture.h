@@ -20,7 +20,7 @@ using namespace platform;
 
 inline constexpr float kGravity = 9.81f;
 
-struct CarSpec {
+struct CarSetup {
   Vec3 at{0, 0.6f, 0};
   float yaw = 0;  // degrees
   float mass = 1000;
@@ -40,7 +40,7 @@ inline float Heading(const Transform& node) {
   return std::atan2(f.x, f.z) * kRad2Deg;
 }
 
-inline void AddWheels(VehicleController& v, const CarSpec& desc) {
+inline void AddWheels(VehicleController& v, const CarSetup& desc) {
   for (float z : {1.3f, -1.3f})
     for (float x : {-0.8f, 0.8f}) {
       Wheel w;
@@ -77,7 +77,7 @@ struct VehicleWorld {
     return go;
   }
   // Input off: tests drive through SetInputs unless they switch it on.
-  VehicleController& Car(const std::string& name = "Car", const CarSpec& desc = {}) {
+  VehicleController& Car(const std::string& name = "Car", const CarSetup& desc = {}) {
     GameObject& go = Make(name, desc.at);
     go.Node().SetRotation(Euler(0, desc.yaw, 0));
     auto& box = go.AddComponent<BoxCollider>();

@@ -226,7 +226,7 @@ TEST(VehicleEngineEnd, TheEngineCanGoWithCarsLiveOrInactive) {
     VehicleWorld w;
     w.Floor();
     VehicleController& a = w.Car("A");
-    CarSpec far;
+    CarSetup far;
     far.at = Vec3(10, 0.6f, 0);
     VehicleController& b = w.Car("B", far);
     a.SetInputs(1, 0, 0);

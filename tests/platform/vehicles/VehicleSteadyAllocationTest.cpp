@@ -23,7 +23,7 @@ TEST_F(VehicleScene, SteadyDrivingAllocatesNothing) {
   ASSERT_TRUE(g_bulletHooked);
   Floor();
   VehicleController& a = Car("A");
-  CarSpec far;
+  CarSetup far;
   far.at = Vec3(30, 0.6f, 0);
   VehicleController& b = Car("B", far);
   for (VehicleController* v : {&a, &b})
