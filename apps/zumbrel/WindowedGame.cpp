@@ -36,6 +36,17 @@
 
 namespace app {
 
+platform::EngineConfig EngineConfigFor(const Options& options, const platform::Registry& registry,
+                                       const std::string& contentDir, const std::string& dataDir) {
+  platform::EngineConfig config;
+  config.registry = &registry;
+  config.contentDir = contentDir;
+  config.dataDir = dataDir;
+  config.seed = options.seed ? *options.seed
+                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return config;
+}
+
 bool LoadInputScript(platform::Engine& engine, const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -158,13 +169,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   } urlOpener;
   platform::ClearQuitRequest();
 
-  platform::EngineConfig config;
-  config.registry = &registry;
-  config.contentDir = contentDir;
-  config.dataDir = dataDir;
-  config.seed = options.seed ? *options.seed
-                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  platform::Engine engine(config);
+  platform::Engine engine(EngineConfigFor(options, registry, contentDir, dataDir));
   platform::SetAxisReader(&platform::Input::GetAxisRaw);
   auto& input = engine.GetService<platform::Input>();
   platform::DeviceInput devices(input, settings.bindings, {settings.lookSensitivity, settings.invertY, 0.2f});

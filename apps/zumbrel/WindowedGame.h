@@ -5,13 +5,14 @@
 #include <string>
 
 #include "Options.h"
-
-namespace platform {
-class Engine;
-class Registry;
-}  // namespace platform
+#include "platform/engine/Engine.h"
 
 namespace app {
+
+// The engine's configuration for a run, windowed or headless: the seed from
+// --seed, else from the clock.
+platform::EngineConfig EngineConfigFor(const Options& options, const platform::Registry& registry,
+                                       const std::string& contentDir, const std::string& dataDir);
 
 // Queues the frames of an --input file on the engine's scripted input;
 // false with `error` naming the file when it cannot be read or is malformed.

@@ -108,13 +108,7 @@ int CheckContent(const std::string& contentDir, const platform::Registry& regist
 
 int RunHeadless(const app::Options& options, const platform::Registry& registry, const std::string& contentDir,
                 const std::string& dataDir) {
-  platform::EngineConfig config;
-  config.registry = &registry;
-  config.contentDir = contentDir;
-  config.dataDir = dataDir;
-  config.seed = options.seed ? *options.seed
-                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  platform::Engine engine(config);
+  platform::Engine engine(app::EngineConfigFor(options, registry, contentDir, dataDir));
   // Orbit cameras read their input axes from the input layer.
   platform::SetAxisReader(&platform::Input::GetAxisRaw);
   std::string error;

@@ -201,6 +201,17 @@ Scene* SceneManager::LoadNow(std::string_view name, LoadMode mode) {
   return Activate(std::move(file->scene), mode);
 }
 
+// The content rules of a built, never-live file, which is then torn down;
+// each broken rule is one line of `error`.
+bool SceneManager::CheckBuilt(SceneFile& file, const std::string& path, std::string& error) {
+  std::vector<std::string> problems;
+  auto roots = file.scene->Roots();
+  for (GameObject* root : roots) CheckRules(*engine_.GetRegistry(), *root, path, problems);
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
+  for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+  return problems.empty();
+}
+
 bool SceneManager::CheckFile(const std::string& path, std::string& error, std::vector<std::string>* warnings) {
   std::string text;
   if (!ReadContentFile(path, text, error)) {
@@ -209,12 +220,7 @@ bool SceneManager::CheckFile(const std::string& path, std::string& error, std::v
   }
   auto file = Build(text, path, fs::path(path).stem().string(), error, warnings);
   if (!file) return false;
-  std::vector<std::string> problems;
-  auto roots = file->scene->Roots();
-  for (GameObject* root : roots) CheckRules(*engine_.GetRegistry(), *root, path, problems);
-  for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
-  for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
-  return problems.empty();
+  return CheckBuilt(*file, path, error);
 }
 
 bool SceneManager::CheckTemplate(const std::string& name, std::string& error, std::vector<std::string>* warnings) {
@@ -222,12 +228,7 @@ bool SceneManager::CheckTemplate(const std::string& name, std::string& error, st
   const Json doc = {{"scene", name}, {"objects", Json::array({Json{{"template", name}}})}};
   auto file = Build(doc.dump(), path, name, error, warnings);
   if (!file) return false;
-  std::vector<std::string> problems;
-  auto roots = file->scene->Roots();
-  for (GameObject* root : roots) CheckRules(*engine_.GetRegistry(), *root, path, problems);
-  for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
-  for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
-  return problems.empty();
+  return CheckBuilt(*file, path, error);
 }
 
 void SceneManager::Process() {

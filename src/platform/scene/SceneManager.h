@@ -84,6 +84,7 @@ class SceneManager {
   // is refused: true, with the logged error, then.
   bool RefusedCopy(std::string_view name, LoadMode mode, std::string& error) const;
   // Reads a scene file's text into objects that are not live yet.
+  bool CheckBuilt(SceneFile& file, const std::string& path, std::string& error);
   std::unique_ptr<SceneFile> Build(std::string_view text, const std::string& file, std::string_view expectedName,
                                    std::string& error, std::vector<std::string>* warnings = nullptr);
   // Makes a built scene live: created/enabled moments in file order, then the services hear of it.
