@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+#include "platform/math/Random.h"
 
-std::uint32_t HashBits(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
+namespace platform {
 
 namespace {
 float Lattice(std::uint32_t seed, std::int64_t i) {

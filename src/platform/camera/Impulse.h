@@ -34,7 +34,5 @@ struct ImpulseEvent {
 float ImpulseEnvelope(float age, float duration, float attack, float decay);
 // Smooth noise in [-1, 1] along x, one random value per whole x.
 float ImpulseNoise(std::uint32_t seed, float x);
-// A well-mixed 32-bit hash, for seeds.
-std::uint32_t HashBits(std::uint32_t x);
 
 }  // namespace platform

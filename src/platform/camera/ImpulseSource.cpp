@@ -3,6 +3,7 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/camera/Impulse.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {

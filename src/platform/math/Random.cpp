@@ -1,6 +1,15 @@
 #include "platform/math/Random.h"
 
 namespace platform {
+
+std::uint32_t HashBits(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
 namespace {
 struct Pcg32 {
   std::uint64_t state = 0x853c49e6748fea9bULL;

@@ -15,4 +15,7 @@ float RandomRange(float lo, float hi);
 // Float in [0, 1], both ends included.
 float RandomValue();
 
+// A well-mixed 32-bit hash, for seeds and procedural patterns.
+std::uint32_t HashBits(std::uint32_t x);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/log/Log.h"
+#include "platform/math/Random.h"
 
 namespace platform {
 
@@ -87,16 +88,8 @@ bool ReadMaterial(const std::string& path, std::string_view text, Material& out,
 
 namespace {
 
-std::uint32_t Hash(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
 float Noise(int x, int y) {
-  return static_cast<float>(Hash(static_cast<std::uint32_t>(x) * 73856093U ^ static_cast<std::uint32_t>(y) * 19349663U) &
+  return static_cast<float>(HashBits(static_cast<std::uint32_t>(x) * 73856093U ^ static_cast<std::uint32_t>(y) * 19349663U) &
                             0xffff) / 65535.0f;
 }
 
