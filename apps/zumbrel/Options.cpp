@@ -1,7 +1,8 @@
 #include "Options.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,6 +35,7 @@ const char* HelpText() {
          "  --touch             window: the mouse drives the on-screen touch controls\n"
          "  --resize F:WxH      window: resize to W x H points at frame F (repeatable)\n"
          "  --overlay           window: open the debug overlay (F3) from the start\n"
+         "  --debug-draw L,...  window: debug drawing on from the start: colliders, navigation, rays, gizmos\n"
          "  --check-content     validate every content file and exit (non-zero on errors)\n"
          "  --save-info FILE    print a save file as JSON (exit 1 when it cannot be decoded)\n"
          "  --help              this text\n"
@@ -64,7 +66,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     else if (a == "--check-content") out.checkContent = true;
     else if (a == "--touch") out.touch = true;
     else if (a == "--overlay") out.overlay = true;
-    else if (a == "--input") {
+    else if (a == "--debug-draw") {
+      if (!value(v)) return false;
+      std::size_t at = 0;
+      while (at <= v.size()) {
+        const std::size_t comma = std::min(v.find(',', at), v.size());
+        const std::string layer = v.substr(at, comma - at);
+        if (layer == "colliders") out.drawColliders = true;
+        else if (layer == "navigation") out.drawNavigation = true;
+        else if (layer == "rays") out.drawRays = true;
+        else if (layer == "gizmos") out.drawGizmos = true;
+        else {
+          error = "--debug-draw takes colliders, navigation, rays or gizmos (comma-separated), not \"" + layer + "\"";
+          return false;
+        }
+        at = comma + 1;
+      }
+    } else if (a == "--input") {
       if (!value(out.inputScript)) return false;
     } else if (a == "--resize") {
       if (!value(v)) return false;

@@ -23,6 +23,9 @@ struct Options {
   std::string inputScript;  // --input FILE: scripted input frames
   bool touch = false;       // --touch: the mouse drives the on-screen touch controls
   bool overlay = false;     // --overlay: the debug overlay open from the start
+  // --debug-draw LAYERS: debug-draw layers on from the start (colliders,
+  // navigation, rays, gizmos; comma-separated).
+  bool drawColliders = false, drawNavigation = false, drawRays = false, drawGizmos = false;
   // --resize FRAME:WxH (repeatable): the window takes that size at that frame.
   struct Resize {
     long long frame = 0;

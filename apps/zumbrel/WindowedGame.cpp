@@ -200,6 +200,8 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   }
   platform::DebugOverlay overlay;
   if (options.overlay) overlay.Toggle();
+  overlay.Switches() = {options.drawColliders, options.drawNavigation, options.drawRays, options.drawGizmos};
+  overlay.ApplySwitches(engine);
   const std::string scene = options.scene.empty() ? DefaultScene(contentDir) : options.scene;
   if (!engine.Scenes().LoadNow(scene)) return 1;
 

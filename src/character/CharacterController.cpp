@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/GameObject.h"
 
 namespace character {
@@ -135,13 +136,15 @@ float CharacterController::ProbeReachBelow(const platform::Transform& node) {
 
 bool CharacterController::CanMove(Vec3 moveDir) {
   const Vec3 origin = m_Transform->Position() + Vec3(0, ForwarCastHeight, 0);
-  // The red diagnostic line of this ray needs a debug-draw facility, which the engine lacks so far.
   // A short ray costs less through the batched query's one box search than
   // through a walk of the broadphase tree along it, and a crowd casts many.
   platform::RaycastHit hit[1];
   bool found[1];
-  return platform::Physics::RaycastMany(std::span(&origin, 1), moveDir, ForwarCastDistance, ForwardMask, hit, found,
-                                        platform::QueryTriggers::Ignore) == 0;
+  const bool blocked = platform::Physics::RaycastMany(std::span(&origin, 1), moveDir, ForwarCastDistance, ForwardMask,
+                                                     hit, found, platform::QueryTriggers::Ignore) != 0;
+  platform::DebugDraw::Ray(origin, moveDir, blocked ? hit[0].distance : ForwarCastDistance, platform::DebugDraw::kRed,
+                           platform::DebugLayer::Rays);
+  return !blocked;
 }
 
 void CharacterController::HandleGroundedMovement(bool jump) {

@@ -7,6 +7,7 @@
 #include "core/ASMethods.h"
 #include "platform/engine/Clock.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/scene/Transform.h"
 
 namespace character {
@@ -37,6 +38,11 @@ bool Grounder::Grounded(platform::Transform& m_Transform, float m_GroundCheckDis
     for (std::size_t i = 0; i < n; ++i) origins[i] = top + rotation * GroundCheckOffset[first + i];
     platform::Physics::RaycastMany(std::span(origins.data(), n), down, length, GroundMask, hits, found,
                                    platform::QueryTriggers::Ignore);
+    if (platform::DebugDraw::Wants(platform::DebugLayer::Rays))
+      for (std::size_t i = 0; i < n; ++i)
+        platform::DebugDraw::Line(origins[i], found[i] ? hits[i].point : origins[i] + down * length,
+                                  found[i] ? platform::DebugDraw::kGreen : platform::DebugDraw::kYellow,
+                                  platform::DebugLayer::Rays);
     for (std::size_t i = 0; i < n; ++i) {
       if (found[i]) {
         heightSum += hits[i].point.y;
@@ -47,7 +53,6 @@ bool Grounder::Grounded(platform::Transform& m_Transform, float m_GroundCheckDis
       }
     }
   }
-  // Diagnostic lines (Debuging) need a debug-draw facility, which the engine lacks so far.
   if (!hitAny) return false;
 
   const float count = static_cast<float>(GroundCheckOffset.size());

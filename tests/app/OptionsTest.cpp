@@ -38,6 +38,9 @@ TEST(CommandLine, BadValuesAreRefusedNamingTheFlagAndTheValue) {
       {{"--save-info", ""}, "--save-info needs a value, not an empty text"},
       {{"--headless", "--scene"}, "--scene needs a value"},
       {{"--sceen", "Game Play"}, "unknown flag --sceen (see --help)"},
+      {{"--debug-draw", "colliders,navmesh"},
+       "--debug-draw takes colliders, navigation, rays or gizmos (comma-separated), not \"navmesh\""},
+      {{"--debug-draw", "rays,"}, "--debug-draw takes colliders, navigation, rays or gizmos (comma-separated), not \"\""},
   };
   for (const auto& c : cases) {
     app::Options options;
@@ -51,11 +54,14 @@ TEST(CommandLine, GoodValuesAreTakenAsGiven) {
   app::Options options;
   std::string error;
   ASSERT_TRUE(app::ParseOptions({"--headless", "--scene", "Game Play", "--seconds", "1e6", "--frames", "0", "--seed",
-                                 "18446744073709551615", "--data-dir", "/tmp/z", "--autoplay"},
+                                 "18446744073709551615", "--data-dir", "/tmp/z", "--autoplay", "--debug-draw",
+                                 "navigation,rays"},
                                 options, error))
       << error;
   EXPECT_TRUE(options.headless);
   EXPECT_TRUE(options.autoplay);
+  EXPECT_TRUE(options.drawNavigation && options.drawRays);
+  EXPECT_FALSE(options.drawColliders || options.drawGizmos);
   EXPECT_EQ(options.scene, "Game Play");
   EXPECT_EQ(options.seconds, 1e6);
   EXPECT_EQ(options.frames, 0);

@@ -13,6 +13,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/ik/GrounderFullBodyBiped.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugDraw.h"
 #include "support/Testing.h"
 
 namespace {
@@ -465,3 +466,23 @@ TEST_F(Locomotion, InTheAirItMovesAheadAtTheAirSpeedTimesTheForwardAmount) {
 }
 
 }  // namespace
+
+// The rays layer of the debug drawing shows the forward ray in red, stopping
+// at what blocks it.
+TEST_F(Locomotion, TheRaysLayerDrawsTheForwardRayUpToWhatBlocksIt) {
+  for (const float wallAhead : {0.4f, 5.0f}) {
+    SCOPED_TRACE(wallAhead);
+    Load(ControllerFields(), Vec3(0), Json::array({WallAhead(wallAhead)}));
+    auto& draw = T().engine().GetService<platform::DebugDraw>();
+    draw.SetLayer(platform::DebugLayer::Rays, true);
+    driver->move = Vec3(0, 0, 0.5f);
+    T().Frames(1);
+    const platform::DebugSegment* forward = nullptr;
+    for (const auto& s : draw.Segments())
+      if (s.color == platform::DebugDraw::kRed) forward = &s;
+    ASSERT_NE(forward, nullptr);
+    EXPECT_NEAR(forward->from.y, node->Position().y + 1, 1e-3f) << "cast from ForwarCastHeight";
+    const float reach = forward->to.z - forward->from.z;
+    EXPECT_NEAR(reach, std::min(0.6f, wallAhead - forward->from.z), 0.02f);
+  }
+}

@@ -9,6 +9,7 @@
 #include "HumanoidScene.h"
 #include "character/Grounder.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/DebugDraw.h"
 #include "support/Testing.h"
 
 namespace {
@@ -168,3 +169,27 @@ TEST(GrounderTest, AHalfCoveredSlopeStillSetsTheDirectionOfTheUpAxis) {
 }
 
 }  // namespace
+
+// With the rays layer of the debug drawing on, the probe draws each ray: to
+// the ground it found (green), or its whole reach (yellow) where it found none.
+TEST(GrounderTest, TheRaysLayerDrawsEachRayToItsHitOrOverItsWholeReach) {
+  ProbeWorld w(Json::array({Floor()}), {{"GroundCheckOffset", Offsets({Vec3(0), Vec3(30, 0, 0)})}}, Vec3(1, 0.05f, 2));
+  auto& draw = w.t.engine().GetService<platform::DebugDraw>();
+  EXPECT_TRUE(w.Grounded());
+  EXPECT_TRUE(draw.Segments().empty()) << "nothing is drawn while the layer is off";
+
+  draw.SetLayer(platform::DebugLayer::Rays, true);
+  const float topY = w.node->Position().y + 0.2f;  // before the probe eases the node
+  EXPECT_TRUE(w.Grounded(0.2f, 0.1f));
+  const auto& s = draw.Segments();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_NEAR(s[0].from.y, topY, 1e-4f);
+  EXPECT_NEAR(s[0].to.y, 0, 1e-4f) << "the ray under the node ends on the floor's top";
+  EXPECT_EQ(s[0].color, platform::DebugDraw::kGreen);
+  EXPECT_NEAR(s[1].from.x, 31, 1e-4f);
+  EXPECT_NEAR(s[1].to.y, topY - 0.3f, 1e-4f) << "the ray past the floor's edge shows its whole reach";
+  EXPECT_EQ(s[1].color, platform::DebugDraw::kYellow);
+
+  w.t.Frames(1);
+  EXPECT_TRUE(draw.Segments().empty()) << "a frame's rays are gone at the next frame";
+}

@@ -78,6 +78,24 @@ int NavMesh::PolygonCount() const {
   return n;
 }
 
+void NavMesh::VisitEdges(void (*visit)(void*, Vec3, Vec3), void* context) const {
+  if (!detour_->mesh) return;
+  const dtNavMesh& m = *detour_->mesh;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = m.getTile(i);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float* a = &tile->verts[poly.verts[v] * 3];
+        const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+        visit(context, Vec3(a[0], a[1], a[2]), Vec3(b[0], b[1], b[2]));
+      }
+    }
+  }
+}
+
 Vec3 NavMesh::QueryExtents() const { return {detour_->extents[0], detour_->extents[1], detour_->extents[2]}; }
 
 namespace {

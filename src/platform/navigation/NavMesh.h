@@ -74,6 +74,12 @@ class NavMesh {
   const std::string& Error() const { return error_; }
   const NavMeshBuildSettings& Settings() const { return settings_; }
   int PolygonCount() const;
+  // Calls `edge(a, b)` for every edge of every polygon (shared edges once per
+  // polygon), for drawing the mesh.
+  template <class F>
+  void ForEachEdge(F&& edge) const {
+    VisitEdges([](void* f, Vec3 a, Vec3 b) { (*static_cast<F*>(f))(a, b); }, &edge);
+  }
   // Changes on every build and clear, so holders of polygon ids know to re-place.
   std::uint64_t Version() const { return version_; }
 
@@ -90,6 +96,7 @@ class NavMesh {
   nav_detail::DetourMesh& Detour() { return *detour_; }
 
  private:
+  void VisitEdges(void (*visit)(void*, Vec3, Vec3), void* context) const;
   std::unique_ptr<nav_detail::DetourMesh> detour_;
   NavMeshBuildSettings settings_;
   std::string error_;

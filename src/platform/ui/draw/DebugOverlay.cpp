@@ -7,7 +7,9 @@
 
 #include "platform/content/Registry.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/NavigationService.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -81,6 +83,11 @@ void DebugOverlay::Draw(Engine& engine, const RenderStats& stats, const RenderFr
   float scale = engine.GetClock().Scale();
   if (ImGui::SliderFloat("time scale", &scale, 0, 4)) engine.GetClock().SetScale(scale);
   ImGui::Checkbox("collider wireframes", &switches_.colliders);
+  ImGui::SameLine();
+  ImGui::Checkbox("navigation mesh", &switches_.navigation);
+  ImGui::Checkbox("ground probe and forward rays", &switches_.rays);
+  ImGui::SameLine();
+  ImGui::Checkbox("gizmos", &switches_.gizmos);
   ImGui::Separator();
   for (const auto& scene : engine.Scenes().Loaded()) {
     if (!ImGui::CollapsingHeader(scene->Name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
@@ -89,49 +96,54 @@ void DebugOverlay::Draw(Engine& engine, const RenderStats& stats, const RenderFr
   ImGui::End();
 }
 
-namespace {
-
-void Box(const RenderGatherer& g, RenderFrame& frame, const Mat4& m, Vec3 center, Vec3 size, Vec4 color) {
-  const Vec3 h = size * 0.5f;
-  Vec3 c[8];
-  for (int i = 0; i < 8; ++i)
-    c[i] = Vec3(m * Vec4(center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z), 1));
-  const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-  for (const auto& e : edges) g.AddLine(frame, c[e[0]], c[e[1]], 0.03f, color, color);
+void DebugOverlay::ApplySwitches(Engine& engine) const {
+  const bool any = switches_.colliders || switches_.navigation || switches_.rays || switches_.gizmos;
+  DebugDraw* draw = any ? &engine.GetService<DebugDraw>() : engine.FindService<DebugDraw>();
+  if (!draw) return;
+  draw->SetLayer(DebugLayer::Colliders, switches_.colliders);
+  draw->SetLayer(DebugLayer::Navigation, switches_.navigation);
+  draw->SetLayer(DebugLayer::Rays, switches_.rays);
+  draw->SetLayer(DebugLayer::Gizmos, switches_.gizmos);
 }
 
-void Ring(const RenderGatherer& g, RenderFrame& frame, const Mat4& m, Vec3 center, float r, int axis, Vec4 color) {
-  constexpr int kSides = 24;
-  for (int i = 0; i < kSides; ++i) {
-    auto at = [&](int k) {
-      const float a = 6.2831853f * static_cast<float>(k) / kSides;
-      Vec3 p(0);
-      p[(axis + 1) % 3] = std::cos(a) * r;
-      p[(axis + 2) % 3] = std::sin(a) * r;
-      return Vec3(m * Vec4(center + p, 1));
-    };
-    g.AddLine(frame, at(i), at(i + 1), 0.03f, color, color);
-  }
-}
-
-}  // namespace
-
-void DebugOverlay::AddDebugLines(Engine&, const RenderGatherer& gatherer, RenderFrame& frame) const {
-  if (!switches_.colliders) return;
-  std::vector<Collider*> colliders;
-  FindAll<Collider>(colliders);
-  for (Collider* c : colliders) {
-    if (!c->Enabled()) continue;
-    const Mat4 m = c->Node().LocalToWorld();
-    const Vec4 color = c->IsTrigger() ? Vec4(1, 0.8f, 0.2f, 0.9f) : Vec4(0.2f, 1, 0.4f, 0.9f);
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) Box(gatherer, frame, m, box->Center(), box->Size(), color);
-    else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
-      for (int axis = 0; axis < 3; ++axis) Ring(gatherer, frame, m, sphere->Center(), sphere->Radius(), axis, color);
-    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
-      const float half = std::max(0.0f, capsule->Height() * 0.5f - capsule->Radius());
-      for (float y : {-half, 0.0f, half}) Ring(gatherer, frame, m, capsule->Center() + Vec3(0, y, 0), capsule->Radius(), 1, color);
-      Box(gatherer, frame, m, capsule->Center(), Vec3(capsule->Radius() * 2, capsule->Height(), capsule->Radius() * 2), color * Vec4(1, 1, 1, 0.4f));
+void DebugOverlay::AddDebugLines(Engine& engine, const RenderGatherer& gatherer, RenderFrame& frame) {
+  ApplySwitches(engine);
+  DebugDraw* draw = engine.FindService<DebugDraw>();
+  if (!draw) return;
+  if (switches_.colliders) {
+    colliders_.clear();
+    FindAll<Collider>(colliders_);
+    for (Collider* c : colliders_) {
+      if (!c->Enabled()) continue;
+      const Mat4 m = c->Node().LocalToWorld();
+      const Vec4 color = c->IsTrigger() ? Vec4(1, 0.8f, 0.2f, 0.9f) : Vec4(0.2f, 1, 0.4f, 0.9f);
+      if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        DebugDraw::WireBox(m, box->Center(), box->Size(), color, DebugLayer::Colliders);
+      } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+        const float s = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        DebugDraw::WireSphere(Vec3(m * Vec4(sphere->Center(), 1)), sphere->Radius() * s, color, DebugLayer::Colliders);
+      } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+        const float d = capsule->Radius() * 2;
+        DebugDraw::WireBox(m, capsule->Center(), Vec3(d, capsule->Height(), d), color, DebugLayer::Colliders);
+        const float half = std::max(0.0f, capsule->Height() * 0.5f - capsule->Radius());
+        for (float y : {-half, half})
+          DebugDraw::WireSphere(Vec3(m * Vec4(capsule->Center() + Vec3(0, y, 0), 1)), capsule->Radius(),
+                                color * Vec4(1, 1, 1, 0.5f), DebugLayer::Colliders);
+      }
     }
+  }
+  if (switches_.navigation)
+    if (auto* navigation = engine.FindService<NavigationService>()) {
+      // Lifted a little, so the lines are not lost in the ground they lie on.
+      const Vec3 lift(0, 0.05f, 0);
+      navigation->Mesh().ForEachEdge([&](Vec3 a, Vec3 b) {
+        DebugDraw::Line(a + lift, b + lift, Vec4(0.25f, 0.8f, 1, 0.85f), DebugLayer::Navigation);
+      });
+    }
+  for (const DebugSegment& s : draw->Segments()) {
+    // Wide enough to see at a distance, thin close by.
+    const float distance = glm::length((s.from + s.to) * 0.5f - frame.camera.position);
+    gatherer.AddLine(frame, s.from, s.to, Clamp(distance * 0.004f, 0.015f, 0.3f), s.color, s.color);
   }
 }
 
