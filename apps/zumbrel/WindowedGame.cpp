@@ -294,6 +294,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       const double uiStart = Seconds();
       ui.BeginFrame();
       ui.DrawCanvases(engine, screen, pointer);
+      ui.DrawTouchControls(devices.Touch());
       overlay.Draw(engine, renderer.Stats(), renderFrame);
       ui.EndFrame();
       overlay.Record({static_cast<float>((renderStart - stepStart) * 1000), static_cast<float>((uiStart - renderStart) * 1000),

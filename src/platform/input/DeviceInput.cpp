@@ -11,6 +11,31 @@ namespace platform {
 
 namespace {
 constexpr long long kMouseFinger = -2;  // the mouse acting as a finger with --touch
+constexpr float kLeftPart = 0.4f;       // of the screen's width, for the joystick
+
+bool Inside(Vec2 p, const DeviceInput::TouchButton& b) { return glm::length(p - b.center) <= b.radius; }
+}  // namespace
+
+DeviceInput::TouchControls DeviceInput::Touch() const {
+  TouchControls t;
+  t.shown = mouseAsTouch_ || fingerSeen_;
+  const Vec2 s = screen_;
+  t.joystickHeld = joystick_.active;
+  t.joystickBase = joystick_.active ? joystick_.origin : Vec2(40 + kJoystickRadius * 1.5f, s.y - 40 - kJoystickRadius * 1.5f);
+  t.knob = t.joystickBase;
+  if (joystick_.active) {
+    const Vec2 d = joystick_.at - joystick_.origin;
+    const float len = glm::length(d);
+    t.knob += len > kJoystickRadius ? d * (kJoystickRadius / len) : d;
+  }
+  // The two buttons sit at the lower right in the thumb's reach, Jump the
+  // larger, where a game's HUD puts its on-foot buttons.
+  t.jump = {Vec2(s.x - 120, s.y - 120), 55, jumpFinger_ != -1};
+  t.run = {Vec2(s.x - 250, s.y - 90), 45, runFinger_ != -1};
+  t.lookPadMin = Vec2(s.x * (kLeftPart + 0.1f), s.y * 0.25f);
+  t.lookPadMax = Vec2(s.x - 330, s.y - 40);
+  t.lookHeld = lookPad_.active;
+  return t;
 }
 
 DeviceInput::DeviceInput(Input& input, const Bindings& bindings, LookSettings look) : input_(input), look_(look) {
@@ -22,6 +47,7 @@ DeviceInput::DeviceInput(Input& input, const Bindings& bindings, LookSettings lo
   brake_ = input.AxisIndex("Brake");
   jump_ = input.ButtonIndex("Jump");
   run_ = input.ButtonIndex("Run");
+  action_ = input.ButtonIndex("Action");
   SetBindings(bindings);
   // Controllers plugged in before the window opened arrive as "added" events.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -51,7 +77,7 @@ void DeviceInput::ReleaseAll() {
   mouseDelta_ = touchLook_ = Vec2(0);
   rightHeld_ = false;
   joystick_ = lookPad_ = {};
-  joystickFinger_ = lookFinger_ = -1;
+  joystickFinger_ = lookFinger_ = jumpFinger_ = runFinger_ = -1;
 }
 
 void DeviceInput::HandleEvent(const SDL_Event& e) {
@@ -123,8 +149,15 @@ void DeviceInput::HandleEvent(const SDL_Event& e) {
 }
 
 void DeviceInput::FingerDown(long long finger, Vec2 at) {
-  // The left two fifths of the screen hold the joystick; the rest looks.
-  if (at.x < screen_.x * 0.4f) {
+  if (finger != kMouseFinger) fingerSeen_ = true;
+  // The buttons first; then the left two fifths of the screen hold the joystick; the rest looks.
+  const TouchControls t = Touch();
+  if (Inside(at, t.jump) || Inside(at, t.run)) {
+    long long& held = Inside(at, t.jump) ? jumpFinger_ : runFinger_;
+    if (held == -1) held = finger;
+    return;
+  }
+  if (at.x < screen_.x * kLeftPart) {
     if (joystick_.active) return;
     joystickFinger_ = finger;
     joystick_ = {true, at, at};
@@ -144,6 +177,8 @@ void DeviceInput::FingerMove(long long finger, Vec2 at, Vec2 delta) {
 }
 
 void DeviceInput::FingerUp(long long finger) {
+  if (finger == jumpFinger_) jumpFinger_ = -1;
+  if (finger == runFinger_) runFinger_ = -1;
   if (finger == joystickFinger_) {
     joystick_ = {};
     joystickFinger_ = -1;
@@ -191,6 +226,9 @@ void DeviceInput::Poll(InputFeed& feed) {
     feed.SetAxis(vertical_, -v.y);
   }
 
+  if (jumpFinger_ != -1) feed.HoldButton(jump_);
+  if (runFinger_ != -1) feed.HoldButton(run_);
+
   for (const Controller& c : controllers_) {
     feed.SetAxis(horizontal_, Stick(SDL_GameControllerGetAxis(c.handle, SDL_CONTROLLER_AXIS_LEFTX)));
     feed.SetAxis(vertical_, -Stick(SDL_GameControllerGetAxis(c.handle, SDL_CONTROLLER_AXIS_LEFTY)));
@@ -205,6 +243,9 @@ void DeviceInput::Poll(InputFeed& feed) {
     feed.SetAxis(vertical_, throttle - brake);
     if (SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_A)) feed.HoldButton(jump_);
     if (SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_B)) feed.HoldButton(run_);
+    if (SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_X) ||
+        SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_Y))
+      feed.HoldButton(action_);
   }
 }
 

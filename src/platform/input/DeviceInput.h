@@ -1,11 +1,12 @@
 // The window's input devices as one input source: the keyboard through the
 // player's bindings, the mouse for looking (while the right button is held,
 // or after a click captured the pointer), game controllers (left stick
-// moves, right stick looks, south button jumps, east runs, triggers are
-// throttle and brake; plugged in and out while playing, with a dead zone),
-// and touch: a finger on the left part of the screen is a joystick, one on
-// the right part a look pad. The window hands it SDL's events; the input
-// service polls it once a frame.
+// moves, right stick looks, south button jumps, east runs, west and north
+// are the action button, triggers are throttle and brake; plugged in and out while playing, with a dead zone),
+// and touch: the touch controls are a joystick on the left part of the
+// screen (it starts where the finger lands), a look pad on the right part and
+// the Jump and Run buttons at the lower right. The window hands it SDL's
+// events; the input service polls it once a frame.
 #pragma once
 
 #include <array>
@@ -53,7 +54,7 @@ class DeviceInput final : public InputSource {
   void Poll(InputFeed& feed) override;
 
   int ControllerCount() const { return static_cast<int>(controllers_.size()); }
-  // Where the touch joystick and look pad are held, for drawing them.
+  // Where the touch joystick and look pad are held.
   struct TouchStick {
     bool active = false;
     Vec2 origin{0}, at{0};
@@ -61,6 +62,24 @@ class DeviceInput final : public InputSource {
   const TouchStick& Joystick() const { return joystick_; }
   const TouchStick& LookPad() const { return lookPad_; }
   static constexpr float kJoystickRadius = 80;  // points of travel for a full push
+
+  // The touch controls as they are to be drawn, in points: shown with
+  // --touch and from the first finger on.
+  struct TouchButton {
+    Vec2 center{0};
+    float radius = 0;
+    bool held = false;
+  };
+  struct TouchControls {
+    bool shown = false;
+    Vec2 joystickBase{0};  // where the joystick rests, or where its finger landed
+    Vec2 knob{0};          // follows the finger, at most kJoystickRadius from the base
+    bool joystickHeld = false;
+    Vec2 lookPadMin{0}, lookPadMax{0};
+    bool lookHeld = false;
+    TouchButton jump, run;
+  };
+  TouchControls Touch() const;
 
  private:
   struct AxisKeys {
@@ -94,8 +113,9 @@ class DeviceInput final : public InputSource {
   bool mouseAsTouch_ = false;
   Vec2 screen_{1280, 720};
   TouchStick joystick_, lookPad_;
-  long long joystickFinger_ = -1, lookFinger_ = -1;
-  int horizontal_, vertical_, mouseX_, mouseY_, jump_, run_, throttle_, brake_;
+  long long joystickFinger_ = -1, lookFinger_ = -1, jumpFinger_ = -1, runFinger_ = -1;
+  bool fingerSeen_ = false;
+  int horizontal_, vertical_, mouseX_, mouseY_, jump_, run_, action_, throttle_, brake_;
 };
 
 }  // namespace platform

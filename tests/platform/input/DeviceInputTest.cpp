@@ -138,6 +138,60 @@ TEST_F(Devices, ATouchOnTheLeftIsAJoystickAndOnTheRightALookPad) {
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0);
 }
 
+TEST_F(Devices, TheTouchControlsShowFromTheFirstFingerAndTheKnobFollowsItWithinTheBase) {
+  devices.SetScreenSize(Vec2(1280, 720));
+  EXPECT_FALSE(devices.Touch().shown) << "a desktop player without --touch sees no touch controls";
+  const DeviceInput::TouchControls rest = devices.Touch();
+  EXPECT_EQ(rest.knob, rest.joystickBase);
+  EXPECT_LT(rest.joystickBase.x, 1280 * 0.4f);
+  EXPECT_GT(rest.joystickBase.y, 720 / 2) << "the joystick rests at the lower left";
+
+  const Vec2 down(300, 500);
+  devices.HandleEvent(Finger(SDL_FINGERDOWN, down.x / 1280, down.y / 720, 0, 0, 3));
+  EXPECT_TRUE(devices.Touch().shown);
+  EXPECT_NEAR(glm::length(devices.Touch().joystickBase - down), 0, 1e-3f) << "the joystick starts where the finger lands";
+  struct Case {
+    Vec2 finger, knob;
+  };
+  const Case cases[] = {
+      {{330, 460}, {330, 460}},  // within the base: right under the finger
+      {{300 + 300, 500}, {300 + DeviceInput::kJoystickRadius, 500}},  // beyond it: on its rim, towards the finger
+  };
+  for (const Case& c : cases) {
+    devices.HandleEvent(Finger(SDL_FINGERMOTION, c.finger.x / 1280, c.finger.y / 720, 0, 0, 3));
+    EXPECT_NEAR(devices.Touch().knob.x, c.knob.x, 1e-3f);
+    EXPECT_NEAR(devices.Touch().knob.y, c.knob.y, 1e-3f);
+  }
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+  devices.HandleEvent(Finger(SDL_FINGERUP, 0.5f, 0.7f, 0, 0, 3));
+  EXPECT_EQ(devices.Touch().knob, rest.joystickBase) << "let go, the stick goes home";
+  EXPECT_TRUE(devices.Touch().shown) << "and the controls stay on screen";
+}
+
+TEST_F(Devices, FingersOnTheJumpAndRunButtonsHoldThemUntilLifted) {
+  devices.SetScreenSize(Vec2(1280, 720));
+  const DeviceInput::TouchControls t = devices.Touch();
+  const Vec2 jump = t.jump.center, run = t.run.center + Vec2(t.run.radius * 0.7f, 0);
+  devices.HandleEvent(Finger(SDL_FINGERDOWN, jump.x / 1280, jump.y / 720, 0, 0, 4));
+  devices.HandleEvent(Finger(SDL_FINGERDOWN, run.x / 1280, run.y / 720, 0, 0, 5));
+  // A drag that starts on a button does not look around.
+  devices.HandleEvent(Finger(SDL_FINGERMOTION, jump.x / 1280, jump.y / 720, 0.05f, 0, 4));
+  Frame();
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_TRUE(Input::GetButton("Run"));
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0);
+  EXPECT_TRUE(devices.Touch().jump.held && devices.Touch().run.held);
+  devices.HandleEvent(Finger(SDL_FINGERUP, jump.x / 1280, jump.y / 720, 0, 0, 4));
+  Frame();
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_TRUE(Input::GetButton("Run"));
+  devices.HandleEvent(Finger(SDL_FINGERUP, 0, 0, 0, 0, 5));
+  Frame();
+  EXPECT_FALSE(Input::GetButton("Run"));
+  EXPECT_FALSE(devices.Touch().jump.held || devices.Touch().run.held);
+}
+
 TEST_F(Devices, WithTouchOnTheMouseDrivesTheJoystick) {
   devices.SetMouseAsTouch(true);
   devices.SetScreenSize(Vec2(1280, 720));
@@ -189,6 +243,17 @@ TEST_F(Devices, AGameControllerPluggedInWhilePlayingMovesJumpsAndRunsWithADeadZo
   Frame();
   EXPECT_TRUE(Input::GetButton("Jump"));
   EXPECT_TRUE(Input::GetButton("Run"));
+  EXPECT_FALSE(Input::GetButton("Action"));
+  for (const SDL_GameControllerButton face : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}) {
+    SDL_JoystickSetVirtualButton(stick, face, 1);
+    pump();
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Action")) << "the west and the north button are the action button";
+    SDL_JoystickSetVirtualButton(stick, face, 0);
+    pump();
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Action"));
+  }
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
   pump();

@@ -361,11 +361,53 @@ void UiDrawer::DrawLabel(Text& text, const UiSpace& space) {
   }
 }
 
+// ---- Touch controls ---------------------------------------------------------------
+
+void UiDrawer::DrawTouchControls(const DeviceInput::TouchControls& t) {
+  if (!t.shown) return;
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  const ImU32 edge = Color(Vec4(1, 1, 1, 0.55f), 1), shade = Color(Vec4(0.05f, 0.08f, 0.12f, 0.35f), 1);
+  // The joystick: a ring the knob moves in.
+  const float base = DeviceInput::kJoystickRadius + 24;
+  list->AddCircleFilled(V(t.joystickBase), base, shade, 48);
+  list->AddCircle(V(t.joystickBase), base, edge, 48, 3);
+  list->AddCircleFilled(V(t.knob), 38, Color(Vec4(0.92f, 0.95f, 1, t.joystickHeld ? 0.9f : 0.65f), 1), 32);
+  list->AddCircle(V(t.knob), 38, Color(Vec4(0.1f, 0.12f, 0.15f, 0.5f), 1), 32, 2);
+  // The look pad: a faint panel with arrows to every side.
+  if (t.lookPadMax.x > t.lookPadMin.x + 40 && t.lookPadMax.y > t.lookPadMin.y + 40) {
+    list->AddRectFilled(V(t.lookPadMin), V(t.lookPadMax), Color(Vec4(1, 1, 1, t.lookHeld ? 0.14f : 0.07f), 1), 18);
+    list->AddRect(V(t.lookPadMin), V(t.lookPadMax), Color(Vec4(1, 1, 1, 0.3f), 1), 18, 0, 2);
+    const Vec2 c = (t.lookPadMin + t.lookPadMax) * 0.5f;
+    const ImU32 arrow = Color(Vec4(1, 1, 1, 0.45f), 1);
+    for (int k = 0; k < 4; ++k) {
+      const Vec2 d = k == 0 ? Vec2(1, 0) : k == 1 ? Vec2(-1, 0) : k == 2 ? Vec2(0, 1) : Vec2(0, -1);
+      const Vec2 side(-d.y, d.x);
+      list->AddTriangleFilled(V(c + d * 46.0f), V(c + d * 30.0f + side * 10.0f), V(c + d * 30.0f - side * 10.0f), arrow);
+    }
+    const char* label = "LOOK";
+    const ImVec2 size = bold_->CalcTextSizeA(20, FLT_MAX, 0, label);
+    list->AddText(bold_, 20, ImVec2(c.x - size.x * 0.5f, c.y - size.y * 0.5f), arrow, label);
+  }
+  auto button = [&](const DeviceInput::TouchButton& b, const char* label) {
+    const Vec4 fill = b.held ? Vec4(0.95f, 0.7f, 0.2f, 0.9f) : Vec4(0.12f, 0.32f, 0.62f, 0.8f);
+    list->AddCircleFilled(V(b.center), b.radius, Color(fill, 1), 40);
+    list->AddCircle(V(b.center), b.radius, edge, 40, 3);
+    const float size = b.radius * 0.42f;
+    const ImVec2 extent = bold_->CalcTextSizeA(size, FLT_MAX, 0, label);
+    list->AddText(bold_, size, ImVec2(b.center.x - extent.x * 0.5f, b.center.y - extent.y * 0.5f),
+                  Color(Vec4(1), 1), label);
+  };
+  button(t.jump, "JUMP");
+  button(t.run, "RUN");
+}
+
 // ---- HUD markers -----------------------------------------------------------------
 
 void UiDrawer::DrawMarkers(Engine& engine) {
   HudMarkerProjector* projector = HudMarkerProjector::Find(engine);
   if (!projector) return;
+  // Markers grow with the player's HUD scale like the rest of the HUD.
+  const float k = Clamp(engine.GetService<UiInput>().HudScale(), kMinHudScale, kMaxHudScale);
   for (HudMarker* marker : projector->Markers()) {
     if (!marker || !marker->Enabled()) continue;
     const HudMarkerView& view = marker->View();

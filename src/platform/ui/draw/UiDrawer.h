@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/input/DeviceInput.h"
 #include "platform/math/Math.h"
 
 struct SDL_Window;
@@ -49,6 +50,8 @@ class UiDrawer {
   // Draws every canvas of the running scenes for a screen of `screenSize`
   // points, with the pointer (mouse or finger) where it is.
   void DrawCanvases(Engine& engine, Vec2 screenSize, const PointerState& pointer);
+  // The on-screen touch controls over the game's UI, when they are shown.
+  void DrawTouchControls(const DeviceInput::TouchControls& touch);
   // Submits the frame to GL.
   void EndFrame();
 
