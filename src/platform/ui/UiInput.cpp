@@ -97,7 +97,7 @@ PointerHit UiInput::HitTest(Vec2 point) {
   CollectCanvases();
   for (std::size_t i = canvases_.size(); i-- > 0;) {
     GameObject& root = canvases_[i]->Owner();
-    if (GameObject* found = Find(root, CanvasSpace(*canvases_[i], screenSize_), TakesTouches(root, true), point)) {
+    if (GameObject* found = Find(root, CanvasSpace(*canvases_[i], screenSize_, hudScale_), TakesTouches(root, true), point)) {
       hit.object = found;
       hit.widget = WidgetOf(*found);
       break;
@@ -109,7 +109,7 @@ PointerHit UiInput::HitTest(Vec2 point) {
 PointerHit UiInput::PointerClick(Vec2 point) {
   PointerHit hit = HitTest(point);
   if (!hit.widget) return hit;
-  const ScreenRect rect = ScreenRectOf(hit.widget->Owner(), screenSize_);
+  const ScreenRect rect = ScreenRectOf(hit.widget->Owner(), screenSize_, hudScale_);
   Vec2 where(0.5f);
   if (rect.size.x > 0) where.x = Clamp01((point.x - rect.min.x) / rect.size.x);
   if (rect.size.y > 0) where.y = Clamp01((point.y - rect.min.y) / rect.size.y);
@@ -119,7 +119,7 @@ PointerHit UiInput::PointerClick(Vec2 point) {
 
 PointerHit UiInput::Touch(const GameObject& object) {
   UiSpace space;
-  if (!SpaceOf(object, screenSize_, space)) return {};
+  if (!SpaceOf(object, screenSize_, space, hudScale_)) return {};
   return PointerClick(space.OnScreen().Center());
 }
 

@@ -33,6 +33,9 @@ class UiInput final : public Service {
   Vec2 ScreenSize() const { return screenSize_; }
   // The window sets this when it opens and when its size changes.
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
+  // The player's HUD scale (settings), applied to every canvas's scaler.
+  float HudScale() const { return hudScale_; }
+  void SetHudScale(float scale) { hudScale_ = scale; }
 
   PointerHit HitTest(Vec2 point);
   // A touch at a point: the widget it lands on is clicked. Canvases of higher
@@ -53,6 +56,7 @@ class UiInput final : public Service {
   void CollectCanvases();
 
   Vec2 screenSize_{1280, 720};
+  float hudScale_ = 1;
   std::vector<Canvas*> canvases_;
   std::vector<Vec2> queued_;
   std::vector<Vec2> delivering_;

@@ -15,8 +15,9 @@ ScreenRect UiSpace::OnScreen() const {
   return {lo, glm::max(a, b) - lo};
 }
 
-UiSpace CanvasSpace(const Canvas& canvas, Vec2 screenSize) {
-  const float s = canvas.ScaleFactor(screenSize);
+UiSpace CanvasSpace(const Canvas& canvas, Vec2 screenSize, float playerScale) {
+  if (!(playerScale >= kMinHudScale)) playerScale = playerScale > 0 ? kMinHudScale : 1;  // NaN and nonsense: 1
+  const float s = canvas.ScaleFactor(screenSize) * std::min(playerScale, kMaxHudScale);
   UiSpace space;
   space.rect = {Vec2(0), screenSize / s};
   space.scale = Vec2(s);
@@ -36,23 +37,23 @@ UiSpace ChildSpace(const UiSpace& parent, const GameObject& child) {
   return space;
 }
 
-bool SpaceOf(const GameObject& object, Vec2 screenSize, UiSpace& out) {
+bool SpaceOf(const GameObject& object, Vec2 screenSize, UiSpace& out, float playerScale) {
   if (const Transform* parent = object.Node().Parent()) {
     UiSpace above;
-    if (SpaceOf(parent->Owner(), screenSize, above)) {
+    if (SpaceOf(parent->Owner(), screenSize, above, playerScale)) {
       out = ChildSpace(above, object);
       return true;
     }
   }
   const Canvas* canvas = object.GetComponent<Canvas>();
   if (!canvas || !canvas->Enabled()) return false;
-  out = CanvasSpace(*canvas, screenSize);
+  out = CanvasSpace(*canvas, screenSize, playerScale);
   return true;
 }
 
-ScreenRect ScreenRectOf(const GameObject& object, Vec2 screenSize) {
+ScreenRect ScreenRectOf(const GameObject& object, Vec2 screenSize, float playerScale) {
   UiSpace space;
-  if (!SpaceOf(object, screenSize, space)) return {};
+  if (!SpaceOf(object, screenSize, space, playerScale)) return {};
   return space.OnScreen();
 }
 

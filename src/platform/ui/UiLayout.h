@@ -24,12 +24,18 @@ struct UiSpace {
   ScreenRect OnScreen() const;
 };
 
-UiSpace CanvasSpace(const Canvas& canvas, Vec2 screenSize);
+// `playerScale` is the player's HUD scale from the settings: it multiplies the
+// canvas's own scale factor, so every widget grows about its anchors (one
+// anchored to a corner stays in that corner, one anchored to the centre
+// stays centred).
+UiSpace CanvasSpace(const Canvas& canvas, Vec2 screenSize, float playerScale = 1);
 UiSpace ChildSpace(const UiSpace& parent, const GameObject& child);
 // The space of any object under an enabled canvas (the outermost one is the
 // root); false when there is none above it.
-bool SpaceOf(const GameObject& object, Vec2 screenSize, UiSpace& out);
+bool SpaceOf(const GameObject& object, Vec2 screenSize, UiSpace& out, float playerScale = 1);
 // The object's rectangle in screen pixels; empty when it is under no canvas.
-ScreenRect ScreenRectOf(const GameObject& object, Vec2 screenSize);
+ScreenRect ScreenRectOf(const GameObject& object, Vec2 screenSize, float playerScale = 1);
+// The HUD scales a player may choose; others are brought into this range.
+inline constexpr float kMinHudScale = 0.25f, kMaxHudScale = 4;
 
 }  // namespace platform

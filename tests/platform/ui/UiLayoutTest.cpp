@@ -2,10 +2,12 @@
 // scales about the pivot, canvas scaling and the screen size from settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "platform/content/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
 #include "support/Testing.h"
@@ -113,6 +115,53 @@ TEST(UiLayout, ScaledCanvasMapsLayoutUnitsToPixels) {
   r.anchorMin = r.anchorMax = r.pivot = {1, 1};
   r.size = {100, 100};
   ExpectRect(ScreenRectOf(corner, {2560, 1440}), {2360, 1240}, {200, 200});
+}
+
+// The player's HUD scale multiplies the canvas scaler: widgets grow about
+// their anchors, and touches find them where they are drawn.
+TEST(UiLayout, TheHudScaleGrowsWidgetsAboutTheirAnchorsAndTouchesFollow) {
+  TestEngine t;
+  GameObject& go = t.engine().CreateObject("Canvas");
+  auto& canvas = go.AddComponent<Canvas>();
+  canvas.referenceResolution = {1280, 720};
+  auto place = [&](const char* name, Vec2 anchor, Vec2 position) -> GameObject& {
+    GameObject& o = t.engine().CreateObject(name);
+    o.Node().SetParent(&go.Node(), false);
+    auto& r = o.AddComponent<UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = anchor;
+    r.anchoredPosition = position;
+    r.size = {100, 50};
+    return o;
+  };
+  GameObject& corner = place("Corner", {1, 1}, {-20, -10});
+  corner.AddComponent<Image>();  // it catches touches
+  GameObject& middle = place("Middle", {0.5f, 0.5f}, {0, 0});
+  struct Case {
+    float hudScale;
+    Vec2 cornerMin, middleMin, size;
+  };
+  const Vec2 screen(2560, 1440);  // the canvas alone scales by 2
+  const Case cases[] = {
+      {1, {2560 - 40 - 200, 1440 - 20 - 100}, {1280 - 100, 720 - 50}, {200, 100}},
+      {1.5f, {2560 - 60 - 300, 1440 - 30 - 150}, {1280 - 150, 720 - 75}, {300, 150}},
+      {0.5f, {2560 - 20 - 100, 1440 - 10 - 50}, {1280 - 50, 720 - 25}, {100, 50}},
+      {0, {2560 - 40 - 200, 1440 - 20 - 100}, {1280 - 100, 720 - 50}, {200, 100}},  // nonsense reads as 1
+      {100, {2560 - 160 - 800, 1440 - 80 - 400}, {1280 - 400, 720 - 200}, {800, 400}},  // at most 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hudScale);
+    ExpectRect(ScreenRectOf(corner, screen, c.hudScale), c.cornerMin, c.size);
+    ExpectRect(ScreenRectOf(middle, screen, c.hudScale), c.middleMin, c.size);
+  }
+  ExpectRect(ScreenRectOf(corner, screen, std::nanf("")), cases[0].cornerMin, cases[0].size);
+
+  auto& ui = t.engine().GetService<UiInput>();
+  ui.SetScreenSize(screen);
+  ui.SetHudScale(1.5f);
+  const ScreenRect drawn = ScreenRectOf(corner, screen, 1.5f);
+  EXPECT_EQ(ui.HitTest(drawn.min + Vec2(5)).object, &corner) << "the grown part of the widget takes touches";
+  ui.SetHudScale(1);
+  EXPECT_NE(ui.HitTest(drawn.min + Vec2(5)).object, &corner);
 }
 
 TEST(UiLayout, ScreenSizeComesFromSettings) {

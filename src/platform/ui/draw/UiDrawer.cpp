@@ -24,6 +24,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/window/GlFunctions.h"
 
@@ -140,7 +141,6 @@ unsigned UiDrawer::SpriteTexture(const std::string& name) {
 // ---- Canvases ------------------------------------------------------------------
 
 void UiDrawer::DrawCanvases(Engine& engine, Vec2 screenSize, const PointerState& pointer) {
-  (void)engine;
   if (screenSize.x < 1 || screenSize.y < 1) return;
   pointer_ = pointer;
   list_ = ImGui::GetBackgroundDrawList();
@@ -158,7 +158,8 @@ void UiDrawer::DrawCanvases(Engine& engine, Vec2 screenSize, const PointerState&
   std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a < b;
   });
-  for (Canvas* canvas : canvases_) DrawTree(canvas->Owner(), CanvasSpace(*canvas, screenSize), 0);
+  const float hudScale = engine.GetService<UiInput>().HudScale();
+  for (Canvas* canvas : canvases_) DrawTree(canvas->Owner(), CanvasSpace(*canvas, screenSize, hudScale), 0);
   DrawMarkers(engine);
 }
 
@@ -417,27 +418,27 @@ void UiDrawer::DrawMarkers(Engine& engine) {
     const unsigned icon = SpriteTexture(marker->icon);
     if (view.onScreen) {
       if (icon)
-        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon)), ImVec2(at.x - 16, at.y - 16),
-                        ImVec2(at.x + 16, at.y + 16));
+        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(icon)), ImVec2(at.x - 16 * k, at.y - 16 * k),
+                        ImVec2(at.x + 16 * k, at.y + 16 * k));
       else {
-        list_->AddCircleFilled(at, 11, fill, 24);
-        list_->AddCircle(at, 11, outline, 24, 2);
+        list_->AddCircleFilled(at, 11 * k, fill, 24);
+        list_->AddCircle(at, 11 * k, outline, 24, 2);
       }
     } else {
       // An arrow at the screen's edge, pointing the way to the target.
       const float a = glm::radians(view.angle);
       const ImVec2 dir(std::sin(a), -std::cos(a)), side(-dir.y, dir.x);
-      const ImVec2 tip(at.x + dir.x * 14, at.y + dir.y * 14);
-      const ImVec2 l(at.x - dir.x * 8 + side.x * 11, at.y - dir.y * 8 + side.y * 11);
-      const ImVec2 rr(at.x - dir.x * 8 - side.x * 11, at.y - dir.y * 8 - side.y * 11);
+      const ImVec2 tip(at.x + dir.x * 14 * k, at.y + dir.y * 14 * k);
+      const ImVec2 l(at.x + (-dir.x * 8 + side.x * 11) * k, at.y + (-dir.y * 8 + side.y * 11) * k);
+      const ImVec2 rr(at.x + (-dir.x * 8 - side.x * 11) * k, at.y + (-dir.y * 8 - side.y * 11) * k);
       list_->AddTriangleFilled(tip, l, rr, fill);
       list_->AddTriangle(tip, l, rr, outline, 2);
     }
     const std::string_view distance = marker->DistanceText();
     if (!distance.empty()) {
-      const float size = 18;
+      const float size = 18 * k;
       const ImVec2 extent = regular_->CalcTextSizeA(size, FLT_MAX, 0, distance.data(), distance.data() + distance.size());
-      const ImVec2 pos(at.x - extent.x * 0.5f, at.y + 16);
+      const ImVec2 pos(at.x - extent.x * 0.5f, at.y + 16 * k);
       list_->AddText(bold_, size, ImVec2(pos.x + 1, pos.y + 1), outline, distance.data(), distance.data() + distance.size());
       list_->AddText(bold_, size, pos, fill, distance.data(), distance.data() + distance.size());
     }
