@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/ManagerRefrences.h"
 #include "core/MinMax.h"
+#include "core/VehicleEntry.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -53,6 +54,12 @@ void register_types(platform::Registry& registry) {
       .Op("Hud", &ManagerRefrences::Hud)
       .Op("Brief", &ManagerRefrences::Brief)
       .Op("Sprite_changer", &ManagerRefrences::Sprite_changer);
+  registry.Component<VehicleEntry>("VehicleEntry")
+      .Field("Range", &VehicleEntry::Range)
+      .Field("ExitSpeed", &VehicleEntry::ExitSpeed)
+      .Field("DoorOffset", &VehicleEntry::DoorOffset)
+      .Op("Enter", &VehicleEntry::Enter)
+      .Op("Leave", &VehicleEntry::Leave);
   registry.Component<Player_Refrences>("Player_Refrences")
       .Field("Players", &Player_Refrences::Players)
       .Field("Avatars", &Player_Refrences::Avatars);

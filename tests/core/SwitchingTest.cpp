@@ -54,6 +54,7 @@ struct Switching : ::testing::Test {
 TEST_F(Switching, LeavingObjectsGoInactiveBeforeArrivingOnesAndTheHudFollows) {
   std::vector<std::string> order;
   ActivationOrder::log = &order;
+  t.Object("Car").SetActive(false);  // hidden, as after an earlier Switch(true)
   for (const char* path : {"Player", "HUD/Player Controls", "Player Cam", "Car", "HUD/Car Controls", "Car Cam"}) {
     GameObject& go = t.Object(path);
     go.AddComponent<ActivationOrder>();

@@ -26,7 +26,7 @@ std::string GamePlayScene(const std::string& missions, const std::string& activi
       { "type": "ControllerInputManager" },
       { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ],
     "children": [ { "name": "Model", "components": [ { "type": "Animator" } ] } ] },
-  { "name": "Car", "active": false }, { "name": "Van", "active": false },
+  { "name": "Car" }, { "name": "Van", "active": false },
   { "name": "Player Cam", "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
   { "name": "Car Cam", "active": false, "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },
   { "name": "HUD", "components": [ { "type": "HudMarkerSystem", "fields": {

@@ -1,0 +1,95 @@
+// Getting into the player car and out again on the shipped "Game Play",
+// through input alone: walk up to the parked car, press the action button,
+// drive, stop, press it again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/PrefKeys.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/vehicles/VehicleController.h"
+#include "support/Testing.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+struct CarRoad : ::testing::Test {
+  TestEngine t;
+  ScriptedInput* script = nullptr;
+  void SetUp() override {
+    data::Activity.Set(0);
+    ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
+    script = &t.engine().GetService<Input>().Script();
+  }
+  GameObject& Player() { return t.Object("Player"); }
+  GameObject& Car() { return t.Object("Player Car"); }
+  VehicleController& Vehicle() { return *Car().GetComponent<VehicleController>(); }
+  void Press(const char* button) {
+    script->Tap(button);
+    t.Frames(2);
+  }
+};
+
+}  // namespace
+
+TEST_F(CarRoad, TheActionButtonGetsThePlayerIntoTheParkedCarAndOutAgainBesideIt) {
+  t.Frames(30);
+  ASSERT_TRUE(Car().ActiveInHierarchy()) << "the car stands parked in the street";
+  const Vec3 parked = Car().Node().Position();
+
+  // Too far away, the button does nothing.
+  ASSERT_GT(Flat(Player().Node().Position(), parked), 4);
+  Press("Action");
+  EXPECT_TRUE(Player().ActiveInHierarchy());
+
+  // The keys walk the player, never the parked car.
+  script->SetAxis("Horizontal", 1);
+  for (int frame = 0; frame < 600 && Flat(Player().Node().Position(), Car().Node().Position()) > 3; ++frame) t.Frames(1);
+  script->SetAxis("Horizontal", 0);
+  ASSERT_LE(Flat(Player().Node().Position(), Car().Node().Position()), 3) << "walked up to the car";
+  EXPECT_LT(Flat(Car().Node().Position(), parked), 0.05f) << "the parked car did not drive off with the keys";
+
+  Press("Action");
+  EXPECT_FALSE(Player().ActiveInHierarchy()) << "in the car";
+  EXPECT_TRUE(t.Object("Car Cam").ActiveInHierarchy());
+  EXPECT_TRUE(t.Object("HUD/Car Controls").ActiveInHierarchy());
+  EXPECT_TRUE(Vehicle().inputEnabled);
+
+  const Vec3 before = Car().Node().Position();
+  script->SetAxis("Vertical", 1);
+  t.Frames(90);
+  EXPECT_GT(Flat(Car().Node().Position(), before), 2) << "the car drives on the keys";
+
+  // Moving fast, the button does not throw the player out.
+  ASSERT_GT(std::abs(Vehicle().ForwardSpeed()), 2.5f);
+  Press("Action");
+  EXPECT_FALSE(Player().ActiveInHierarchy());
+
+  script->SetAxis("Vertical", -1);
+  for (int frame = 0; frame < 600 && Vehicle().ForwardSpeed() > 0.5f; ++frame) t.Frames(1);
+  script->SetAxis("Vertical", 0);
+  t.Frames(10);
+  Press("Action");
+  ASSERT_TRUE(Player().ActiveInHierarchy()) << "out of the car";
+  EXPECT_TRUE(t.Object("Player Cam").ActiveInHierarchy());
+  EXPECT_FALSE(t.Object("Car Cam").ActiveInHierarchy());
+  EXPECT_TRUE(Car().ActiveInHierarchy()) << "the car stays in the street";
+  const Vec3 stop = Car().Node().Position();
+  const Vec3 out = Player().Node().Position();
+  EXPECT_NEAR(Flat(out, stop), 1.7f, 0.3f) << "beside the car";
+  EXPECT_LT(glm::dot(out - stop, Car().Node().Right()), 0) << "at the driver's door, on its left";
+
+  // Walking away, the car stays where it was left.
+  script->SetAxis("Vertical", 1);
+  t.Frames(60);
+  script->SetAxis("Vertical", 0);
+  EXPECT_LT(Flat(Car().Node().Position(), stop), 0.1f);
+  EXPECT_GT(Flat(Player().Node().Position(), out), 0.5f) << "the player walks";
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
+}
