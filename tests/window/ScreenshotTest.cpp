@@ -104,6 +104,12 @@ TEST_F(Screenshots, GamePlayDrawsTheHudWithTheMissionBriefAndThenTheCompletePane
   EXPECT_GT(jump.b, jump.r + 60);
   EXPECT_GT(BlueFigure(p).pixels, 500);
   EXPECT_NEAR(BlueFigure(p).x, 0.5f, 0.06f) << "the player in the middle";
+  // Over the shoulder: the figure in the lower middle, the sky above the town.
+  EXPECT_GT(BlueFigure(p).y, 0.5f);
+  EXPECT_LT(BlueFigure(p).y, 0.75f);
+  const Picture::Rgb sky{110, 160, 225};
+  EXPECT_GT(1.0f - p.DifferentFrom(sky, 0, 0, 1, 0.35f, 80), 0.03f) << "sky seen between the buildings";
+  EXPECT_LT(1.0f - p.DifferentFrom(sky, 0, 0.6f, 1, 1, 80), 0.01f) << "and none below";
 
   // The first mission completes on its own; its panel then covers the middle.
   const GameRun done = Screenshot("--scene 'Game Play' --seed 1 --frames 600", dir.Path());
