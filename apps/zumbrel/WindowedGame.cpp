@@ -12,6 +12,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraAxis.h"
+#include "platform/content/ContentReload.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/input/DeviceInput.h"
@@ -106,39 +107,6 @@ void HandleWindowEvent(const SDL_Event& e, platform::Window& window, WindowKeys&
 
 }  // namespace
 
-// F5: the content is read again from disk and the running scene restarts
-// with the player where it stood. Every file is checked first; one that
-// fails leaves the running scene as it was, its error on screen.
-void ReloadContent(platform::Engine& engine, const std::string& contentDir, platform::MaterialLibrary& materials,
-                   platform::GlRenderer& renderer, platform::DebugOverlay& overlay) {
-  platform::Scene* active = engine.Scenes().Active();
-  if (!active) return;
-  const std::string name = active->Name();
-  std::string error;
-  if (!engine.Scenes().CheckFile(contentDir + "/scenes/" + name + ".json", error) || !materials.Reload(error)) {
-    platform::LogError("Reload failed: " + error);
-    overlay.SetError(error);
-    return;
-  }
-  bool placed = false;
-  platform::Vec3 at(0);
-  platform::Quat facing(1, 0, 0, 0);
-  if (platform::GameObject* player = platform::FindWithTag("Player")) {
-    at = player->Node().Position();
-    facing = player->Node().Rotation();
-    placed = true;
-  }
-  renderer.ForgetTextures();
-  if (!engine.Scenes().LoadNow(name)) {
-    overlay.SetError(name + ": the scene does not load; see the log");
-    return;
-  }
-  if (placed)
-    if (platform::GameObject* player = platform::FindWithTag("Player")) player->Node().SetPositionAndRotation(at, facing);
-  overlay.SetError("");
-  platform::Log("Reloaded " + name);
-}
-
 int RunWindowed(const Options& options, const platform::Registry& registry, const std::string& contentDir,
                 const std::string& dataDir) {
   const bool screenshot = !options.screenshot.empty();
@@ -199,6 +167,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     return 2;
   }
   platform::DebugOverlay overlay;
+  platform::ContentReload reload;
   if (options.overlay) overlay.Toggle();
   overlay.Switches() = {options.drawColliders, options.drawNavigation, options.drawRays, options.drawGizmos};
   overlay.ApplySwitches(engine);
@@ -270,7 +239,13 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     keys.overlay = false;
     if (keys.reload) {
       audio.Lock();
-      ReloadContent(engine, contentDir, materials, renderer, overlay);
+      if (reload.Reload(engine, materials, error)) {
+        renderer.ForgetTextures();
+        overlay.SetError("");
+      } else {
+        platform::LogError("Reload failed: " + error);
+        overlay.SetError(error);
+      }
       audio.Unlock();
     }
     keys.reload = false;
@@ -279,6 +254,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     audio.Lock();
     engine.Step(dt);
     if (options.autoplay) autoplayer.Step();
+    reload.AfterFrame();
     if (const platform::Camera* ear = platform::Camera::Main())
       mixer.SetListener({ear->Node().Position(), ear->Node().Right()});
     audio.Unlock();
