@@ -106,4 +106,25 @@ TEST(CheckContent, ADirectorBindingATrackItsTimelineLacksIsNamed) {
       << run.err;
 }
 
+TEST(CheckContent, ASpriteThatIsNotThereIsNamedWithTheSpritesThatAre) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/sprites");
+  std::filesystem::copy_file(std::string(ZUMBREL_CONTENT_DIR) + "/sprites/button.png", dir.Path() + "/sprites/button.png",
+                             std::filesystem::copy_options::none);
+  const std::string scene = dir.Path() + "/scenes/Hud.json";
+  Write(scene, R"({ "scene": "Hud", "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Ok", "components": [ { "type": "Image", "fields": { "sprite": "button" } } ] },
+      { "name": "Lock", "components": [ { "type": "Image", "fields": { "sprite": "padlok" } } ] },
+      { "name": "Escape", "components": [ { "type": "Image", "fields": { "sprite": "../scenes/Hud" } } ] } ] },
+    { "name": "Goal", "components": [ { "type": "HudMarker", "fields": { "icon": "flag" } } ] } ] })");
+  const Outcome run = CheckContent(dir.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(scene + ": Canvas/Lock: sprite: no sprite \"padlok\" (sprites/padlok.png); sprites: button"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("Canvas/Escape: sprite: no sprite \"../scenes/Hud\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Goal: icon: no sprite \"flag\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Canvas/Ok"), std::string::npos) << run.err;
+}
+
 }  // namespace

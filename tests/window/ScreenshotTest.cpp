@@ -102,6 +102,11 @@ TEST_F(Screenshots, GamePlayDrawsTheHudWithTheMissionBriefAndThenTheCompletePane
   // The Jump button at the bottom right: its label on a blue square.
   const Picture::Rgb jump = p.Mean(0.87f, 0.77f, 0.94f, 0.9f);
   EXPECT_GT(jump.b, jump.r + 60);
+  // Its picture is the rounded button sprite: the square's corners show the street behind.
+  for (const auto& [x, y] : {std::pair{1107, 547}, std::pair{1213, 547}, std::pair{1107, 653}, std::pair{1213, 653}}) {
+    const Picture::Rgb corner = p.At(x, y);
+    EXPECT_FALSE(corner.b > corner.r + 60 && corner.b > corner.g + 30) << "corner " << x << "," << y;
+  }
   EXPECT_GT(BlueFigure(p).pixels, 500);
   EXPECT_NEAR(BlueFigure(p).x, 0.5f, 0.06f) << "the player in the middle";
   // Over the shoulder: the figure in the lower middle, the sky above the town.

@@ -4,6 +4,7 @@
 #include "platform/content/Registry.h"
 #include "platform/hud/HudMarker.h"
 #include "platform/hud/HudMarkerSystem.h"
+#include "platform/ui/Sprites.h"
 
 namespace platform {
 
@@ -20,7 +21,8 @@ void RegisterHudTypes(Registry& registry) {
       .Field("showOffScreen", &HudMarker::showOffScreen)
       .Field("showDistance", &HudMarker::showDistance)
       .Field("distanceSuffix", &HudMarker::distanceSuffix)
-      .Field("worldOffset", &HudMarker::worldOffset);
+      .Field("worldOffset", &HudMarker::worldOffset)
+      .Check([](const HudMarker& m, std::vector<std::string>& problems) { CheckSprite(m.icon, "icon", problems); });
 }
 
 }  // namespace platform

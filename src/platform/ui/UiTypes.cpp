@@ -9,6 +9,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiRect.h"
@@ -105,7 +106,8 @@ void RegisterUiTypes(Registry& registry) {
       .Field("fillAmount", &Image::fillAmount_)
       .Field("preserveAspect", &Image::preserveAspect)
       .Op("SetFillAmount", &Image::SetFillAmount)
-      .Op("SetSprite", &Image::SetSprite);
+      .Op("SetSprite", &Image::SetSprite)
+      .Check([](const Image& image, std::vector<std::string>& problems) { CheckSprite(image.sprite, "sprite", problems); });
   registry.Component<Text>("Text")
       .Base<Graphic>()
       .Field("text", &Text::text)
@@ -122,7 +124,8 @@ void RegisterUiTypes(Registry& registry) {
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-      .Op("SetSprite", &SpriteRenderer::SetSprite);
+      .Op("SetSprite", &SpriteRenderer::SetSprite)
+      .Check([](const SpriteRenderer& r, std::vector<std::string>& problems) { CheckSprite(r.sprite, "sprite", problems); });
 }
 
 }  // namespace platform

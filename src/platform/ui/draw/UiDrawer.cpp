@@ -22,6 +22,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
@@ -33,6 +34,8 @@ namespace platform {
 namespace {
 
 constexpr float kAtlasSize = 40;  // glyphs are rasterised at this size and scaled
+// The edge arrow of an off-screen HUD marker, when the content has the picture.
+const std::string kEdgeArrowSprite = "arrow";
 
 ImU32 Color(Vec4 c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, Clamp01(c.w * alpha)));
@@ -81,8 +84,8 @@ bool UiDrawer::Init(SDL_Window* window, void* glContext, const std::string& cont
 
 UiDrawer::~UiDrawer() {
   if (!ready_) return;
-  for (auto& [name, texture] : sprites_)
-    if (texture) gl::DeleteTextures(1, &texture);
+  for (auto& [name, sprite] : sprites_)
+    if (sprite.texture) gl::DeleteTextures(1, &sprite.texture);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -116,26 +119,28 @@ ImFont* UiDrawer::FontFor(bool bold, bool italic) const {
   return italic ? italic_ : regular_;
 }
 
-unsigned UiDrawer::SpriteTexture(const std::string& name) {
-  if (name.empty()) return 0;
+const UiDrawer::Sprite& UiDrawer::SpriteNamed(const std::string& name) {
+  static const Sprite kNone{};
+  if (name.empty()) return kNone;
   if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
-  unsigned texture = 0;
-  const std::string path = contentDir_ + "/sprites/" + name + ".png";
+  Sprite sprite;
+  const std::string path = SpritePath(contentDir_, name);
   int w = 0, h = 0, channels = 0;
-  if (unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
-    gl::GenTextures(1, &texture);
-    gl::BindTexture(GL_TEXTURE_2D, texture);
+  if (unsigned char* data = path.empty() ? nullptr : stbi_load(path.c_str(), &w, &h, &channels, 4)) {
+    gl::GenTextures(1, &sprite.texture);
+    gl::BindTexture(GL_TEXTURE_2D, sprite.texture);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     stbi_image_free(data);
+    sprite.width = static_cast<float>(w);
+    sprite.height = static_cast<float>(h);
   } else {
-    LogWarning(path + ": no such sprite; the image is drawn in its colour", name);
+    LogError((path.empty() ? name : path) + ": no such sprite (sprite \"" + name + "\"); drawn in its colour");
   }
-  sprites_.emplace(name, texture);
-  return texture;
+  return sprites_.emplace(name, sprite).first->second;
 }
 
 // ---- Canvases ------------------------------------------------------------------
@@ -262,8 +267,27 @@ void UiDrawer::DrawImage(Image& image, const UiSpace& space, Vec4 tint) {
       return;
     }
   }
-  if (texture) list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), a, b, uvA, uvB, col);
-  else list_->AddRectFilled(a, b, col);
+  if (!texture) {
+    list_->AddRectFilled(a, b, col);
+    return;
+  }
+  const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+  if (image.type != ImageType::Sliced) {
+    list_->AddImage(id, a, b, uvA, uvB, col);
+    return;
+  }
+  // Sliced: the corners (a quarter of the picture each way) keep their size
+  // in layout units, the edges stretch along, the middle both ways.
+  const Sprite& sprite = SpriteNamed(image.sprite);
+  const float border = 0.25f * std::min(sprite.width, sprite.height);
+  const float bx = std::min(border * space.scale.x, (b.x - a.x) * 0.5f), by = std::min(border * space.scale.y, (b.y - a.y) * 0.5f);
+  const float xs[4] = {a.x, a.x + bx, b.x - bx, b.x}, ys[4] = {a.y, a.y + by, b.y - by, b.y};
+  const float us[4] = {0, 0.25f, 0.75f, 1}, vs[4] = {0, 0.25f, 0.75f, 1};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row])
+        list_->AddImage(id, ImVec2(xs[column], ys[row]), ImVec2(xs[column + 1], ys[row + 1]), ImVec2(us[column], vs[row]),
+                        ImVec2(us[column + 1], vs[row + 1]), col);
 }
 
 // ---- Text ----------------------------------------------------------------------
@@ -428,11 +452,29 @@ void UiDrawer::DrawMarkers(Engine& engine) {
       // An arrow at the screen's edge, pointing the way to the target.
       const float a = glm::radians(view.angle);
       const ImVec2 dir(std::sin(a), -std::cos(a)), side(-dir.y, dir.x);
-      const ImVec2 tip(at.x + dir.x * 14 * k, at.y + dir.y * 14 * k);
-      const ImVec2 l(at.x + (-dir.x * 8 + side.x * 11) * k, at.y + (-dir.y * 8 + side.y * 11) * k);
-      const ImVec2 rr(at.x + (-dir.x * 8 - side.x * 11) * k, at.y + (-dir.y * 8 - side.y * 11) * k);
-      list_->AddTriangleFilled(tip, l, rr, fill);
-      list_->AddTriangle(tip, l, rr, outline, 2);
+      if (edgeArrow_ < 0) {
+        // Optional: without the picture the arrow is drawn as a triangle, and that is no error.
+        std::error_code ec;
+        edgeArrow_ = std::filesystem::is_regular_file(SpritePath(contentDir_, kEdgeArrowSprite), ec)
+                         ? static_cast<long long>(SpriteTexture(kEdgeArrowSprite))
+                         : 0;
+      }
+      if (const unsigned arrow = static_cast<unsigned>(edgeArrow_)) {
+        // The picture points up; turned to point the way, about its centre.
+        const float h = 18 * k;
+        auto corner = [&](float x, float y) {
+          return ImVec2(at.x + (side.x * x + dir.x * y) * h, at.y + (side.y * x + dir.y * y) * h);
+        };
+        list_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(arrow)), corner(-1, 1),
+                            corner(1, 1), corner(1, -1), corner(-1, -1), ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1),
+                            ImVec2(0, 1), fill);
+      } else {
+        const ImVec2 tip(at.x + dir.x * 14 * k, at.y + dir.y * 14 * k);
+        const ImVec2 l(at.x + (-dir.x * 8 + side.x * 11) * k, at.y + (-dir.y * 8 + side.y * 11) * k);
+        const ImVec2 rr(at.x + (-dir.x * 8 - side.x * 11) * k, at.y + (-dir.y * 8 - side.y * 11) * k);
+        list_->AddTriangleFilled(tip, l, rr, fill);
+        list_->AddTriangle(tip, l, rr, outline, 2);
+      }
     }
     const std::string_view distance = marker->DistanceText();
     if (!distance.empty()) {

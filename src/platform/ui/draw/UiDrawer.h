@@ -75,7 +75,12 @@ class UiDrawer {
   void DrawImage(Image& image, const UiSpace& space, Vec4 tint);
   void DrawLabel(Text& text, const UiSpace& space);
   void DrawMarkers(Engine& engine);
-  unsigned SpriteTexture(const std::string& name);
+  struct Sprite {
+    unsigned texture = 0;  // 0: no such picture
+    float width = 0, height = 0;
+  };
+  const Sprite& SpriteNamed(const std::string& name);
+  unsigned SpriteTexture(const std::string& name) { return SpriteNamed(name).texture; }
   ImFont* FontFor(bool bold, bool italic) const;
 
   bool ready_ = false;
@@ -90,7 +95,8 @@ class UiDrawer {
   std::vector<Piece> pieces_;
   std::vector<Line> lines_;
   std::string plain_;
-  std::unordered_map<std::string, unsigned> sprites_;
+  std::unordered_map<std::string, Sprite> sprites_;
+  long long edgeArrow_ = -1;  // the edge arrow's texture; -1 until looked for
   std::int64_t drawnElements_ = 0;
   int drawnCommands_ = 0;
 };
