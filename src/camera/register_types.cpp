@@ -1,11 +1,14 @@
 #include "camera/register_types.h"
 
+#include "camera/CameraFocus.h"
 #include "camera/CameraManager.h"
 #include "camera/CameraTargetSetPlayer.h"
+#include "camera/Fading.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/ImpulseSource.h"
 #include "platform/camera/OrbitCamera.h"
 #include "platform/content/Registry.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace camera {
 
@@ -26,6 +29,38 @@ void register_types(platform::Registry& registry) {
   registry.Component<CameraTargetSetPlayer>("CameraTargetSetPlayer")
       .Field("SetFollow", &CameraTargetSetPlayer::SetFollow)
       .Field("SetLookAt", &CameraTargetSetPlayer::SetLookAt);
+  registry.Component<CameraFocus>("CameraFocus")
+      .Field("FocusTimer", &CameraFocus::FocusTimer)
+      .Field("Priority", &CameraFocus::Priority)
+      .Field("BlendModeStart", &CameraFocus::BlendModeStart)
+      .Field("BlendModeEnd", &CameraFocus::BlendModeEnd)
+      .Field("OffControls", &CameraFocus::OffControls)
+      .Field("OnControls", &CameraFocus::OnControls)
+      .Field("StartDelay", &CameraFocus::StartDelay)
+      .Field("StartEventDelay", &CameraFocus::StartEventDelay)
+      .Field("EndEventDelay", &CameraFocus::EndEventDelay)
+      .Field("EndManually", &CameraFocus::EndManually)
+      .Field("VirtualCameraFocus", &CameraFocus::VirtualCameraFocus)
+      .Field("FollowPlayer", &CameraFocus::FollowPlayer)
+      .Field("LookAtPlayer", &CameraFocus::LookAtPlayer)
+      .Field("DisableAtEnd", &CameraFocus::DisableAtEnd)
+      .Field("On_VirtualCameraFocus_Start", &CameraFocus::On_VirtualCameraFocus_Start)
+      .Field("On_VirtualCameraFocus_End", &CameraFocus::On_VirtualCameraFocus_End)
+      .Op("Focus", &CameraFocus::Focus)
+      .Op("FocusEnd", &CameraFocus::FocusEnd);
+  registry.Enum<FadingMode>("FadingMode", {{"FadeOut", FadingMode::FadeOut}, {"FadeIn", FadingMode::FadeIn}});
+  // DoFading takes three values, more than an event list passes: FadeCall carries them.
+  registry.Component<Fading>("Fading")
+      .Field("InitFromGameManager", &Fading::InitFromGameManager)
+      .Field("Fader", &Fading::Fader)
+      .Field("FadeOutOnLoad", &Fading::FadeOutOnLoad)
+      .Field("OnFadeEnd", &Fading::OnFadeEnd)
+      .Op("DoFadingDo", &Fading::DoFadingDo);
+  registry.Component<FadeCall>("FadeCall")
+      .Field("Mode", &FadeCall::Mode)
+      .Field("Speed", &FadeCall::Speed)
+      .Field("wait", &FadeCall::wait)
+      .Op("Fade", &FadeCall::Fade);
 }
 
 }  // namespace camera

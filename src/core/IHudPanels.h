@@ -1,6 +1,7 @@
-// What the switching operations reach of the HUD: the mission panels and
-// buttons they show. The HUD manager implements it and claims it when it
-// claims its own single instance.
+// What the lower layers reach of the HUD: the mission panels and buttons the
+// switching operations show, and the focus switch that camera focus and
+// cutscenes take the view with. The HUD manager implements it and claims it
+// when it claims its own single instance.
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ class IHudPanels {
   virtual void ShowMissionFailedPanel() = 0;
   // The action button's picture: its sprite renderer's, or its image's on a canvas.
   virtual void SetActionSprite(std::string sprite) = 0;
+  // True: the controls and HUD markers fade out and the player's input stops; false gives both back.
+  virtual void Focus(bool focus) = 0;
 
   // The claimed HUD; an absent one fails a call as "no UIManager".
   static platform::Single<IHudPanels> Instance() { return _Instance; }

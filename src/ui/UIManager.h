@@ -48,7 +48,7 @@ class UIManager : public core::TickedByHub<core::Manager<UIManager>>, public cor
   void Init() override;
   void MissionComplete(int Coins);
   void MissionFailed();
-  void Focus(bool focus);
+  void Focus(bool focus) override;
   void HudFader();
   void Restart();
   void Next();
