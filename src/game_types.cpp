@@ -4,6 +4,7 @@
 #include "character/register_types.h"
 #include "ads/register_types.h"
 #include "core/register_types.h"
+#include "cutscenes/register_types.h"
 #include "data/register_types.h"
 #include "missions/register_types.h"
 #include "platform/register_types.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes(platform::Registry& registry) {
   core::register_types(registry);
   character::register_types(registry);
   camera::register_types(registry);
+  cutscenes::register_types(registry);
   ui::register_types(registry);
   missions::register_types(registry);
 }

@@ -24,7 +24,8 @@ std::string GamePlayScene(const std::string& missions, const std::string& activi
   { "name": "Player", "tag": "Player", "components": [
       { "type": "Animator" }, { "type": "CharacterController", "fields": { "m_Character": "@/Player/Model#Animator" } },
       { "type": "ControllerInputManager" },
-      { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ],
+      { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } },
+      { "type": "TimelineHandler", "fields": { "m_Character": "@/Player/Model#Animator" } } ],
     "children": [ { "name": "Model", "components": [ { "type": "Animator" } ] } ] },
   { "name": "Car" }, { "name": "Van", "active": false },
   { "name": "Player Cam", "children": [ { "name": "Lens", "components": [ { "type": "Camera" } ] } ] },

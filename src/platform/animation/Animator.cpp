@@ -385,6 +385,9 @@ Transform* Animator::GetBoneTransform(std::string_view boneName) const {
 
 void Animator::OnEnabled() {
   if (Engine::HasCurrent()) Engine::Current().GetService<AnimatorSystem>().Register(*this);
+  // The rest pose is the one at enable, before this or another animator of the
+  // same bones (a figure's model animator in a cutscene) has posed them.
+  for (int b = 0; b < kHumanBoneCount; ++b) GetBoneTransform(static_cast<HumanBone>(b));
 }
 
 void Animator::OnDisabled() {

@@ -12,7 +12,8 @@
 // layers play: a state's blend tree, a cross-fade between two states, and
 // each higher layer over the ones below by its weight, for the bones its
 // states key. A bone is keyed as a turn from its rest pose, the placement it
-// had when the animator first reached it; IK solvers run after this, in the
+// had when the animator was first enabled with it (or first reached it, for
+// a bone that appeared later); IK solvers run after this, in the
 // late-frame moments, so they pin hands and feet of the pose.
 //
 // Names are looked up without allocating; StringToHash gives ids for the

@@ -310,8 +310,13 @@ void Director::Evaluate() {
   if (!asset_) return;
   const double t = time_;
   // Signals last, so what they do sees this frame's placements and states.
-  for (TrackRun& run : runs_)
-    if (run.track->kind != TrackKind::Signal) EvaluateTrack(run, t);
+  for (TrackRun& run : runs_) {
+    if (run.track->kind == TrackKind::Signal) continue;
+    EvaluateTrack(run, t);
+    // A track's switch may have stopped the director (its node switched off):
+    // what it handed back is not taken again by the tracks after it.
+    if (state_ == DirectorState::Stopped) return;
+  }
   for (TrackRun& run : runs_) {
     if (run.track->kind != TrackKind::Signal) continue;
     FireSignals(run, evaluated_, t, true);
