@@ -20,6 +20,8 @@ void TimelineEvents::OnEnabled() {
 }
 
 void TimelineEvents::OnDisabled() {
+  // A scene unloading in the middle of a cutscene may take the manager first.
+  if (!TimelineManager::Instance()) return;
   if (platform::GameObject* cameras = Cameras.Get()) cameras->SetActive(false);
   for (const auto& character : OtherCharacters)
     if (TimelineHandler* handler = character.Get()) handler->IsTimeLine(false);

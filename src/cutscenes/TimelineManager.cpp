@@ -24,6 +24,7 @@ void TimelineManager::Init() {
     Player = player->GetComponent<TimelineHandler>();
   if (!Player) platform::LogWarning("TimelineManager: the player has no TimelineHandler; cutscenes leave him as he is", Owner().Name());
   LIK = FindPlayerLookAt();
+  if (!SkipButton) platform::LogWarning("TimelineManager: no SkipButton; cutscenes cannot be skipped", Owner().Name());
   SkipButtonHandler(false);
 }
 
@@ -40,7 +41,9 @@ void TimelineManager::PlayFromTimelines(platform::Director* m_Director) {
   platform::Director& director = *playableDirector;
   director.Owner().SetActive(true);
   director.Play();
-  platform::EventList& clicks = SkipButton->onClick;
+  platform::Button* skip = SkipButton.Get();
+  if (!skip) return;
+  platform::EventList& clicks = skip->onClick;
   clicks.RemoveAllListeners();
   clicks.AddListener([self = platform::Ref<TimelineManager>(this)] {
     if (TimelineManager* manager = self.Get()) manager->SkipCutscene();
@@ -52,7 +55,10 @@ void TimelineManager::SkipCutscene() {
   director.SetTime(director.Duration() - 0.1);
 }
 
-void TimelineManager::SkipButtonHandler(bool skiable) { SkipButton->Owner().SetActive(skiable); }
+// A scene without a skip control (or unloading, the HUD gone first) has nothing to show.
+void TimelineManager::SkipButtonHandler(bool skiable) {
+  if (platform::Button* skip = SkipButton.Get()) skip->Owner().SetActive(skiable);
+}
 
 void TimelineManager::isTimeLine(bool status) {
   IsTimelinePlaying = status;
@@ -60,7 +66,8 @@ void TimelineManager::isTimeLine(bool status) {
   LIK = FindPlayerLookAt();
   if (platform::LookAtIK* lik = LIK.Get()) lik->SetEnabled(!status);
   if (TimelineHandler* player = Player.Get()) player->IsTimeLine(status);
-  core::IHudPanels::Instance()->Focus(status);
+  // Without a HUD (a scene unloading takes it first) there is nothing to hide or show.
+  if (auto hud = core::IHudPanels::Instance()) hud->Focus(status);
   camera::CameraManager::Instance()->CameraBrain->SetUpdateMethod(status ? 2 : 0);
 }
 
