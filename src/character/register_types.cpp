@@ -1,10 +1,17 @@
 #include "character/register_types.h"
 
+#include "character/ActionTrigger.h"
 #include "character/CharacterController.h"
 #include "character/ControllerInputManager.h"
 #include "character/Grounder.h"
+#include "character/HumanoidBehavior.h"
+#include "character/LookAtIKHandler.h"
+#include "character/StateIK.h"
 #include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
 #include "platform/content/Registry.h"
+#include "platform/ik/FullBodyBipedIK.h"
+#include "platform/ik/HandPoser.h"
 // AI follower, footsteps and small character scripts.
 #include "character/AIControlTrack.h"
 #include "character/AIControlTrackType.h"
@@ -53,6 +60,53 @@ void register_types(platform::Registry& registry) {
       .Field("m_GroundCheckDistanceOffset", &CharacterController::m_GroundCheckDistanceOffset)
       .Field("GroundMask", &CharacterController::GroundMask);
   registry.Component<ControllerInputManager>("ControllerInputManager").Field("CanControl", &ControllerInputManager::CanControl);
+
+  // Humanoid actions and IK.
+  registry.Component<HumanoidBehavior>("HumanoidBehavior")
+      .Field("CharacterName", &HumanoidBehavior::CharacterName)
+      .Field("DefaultAction", &HumanoidBehavior::DefaultAction)
+      .Field("ActionPerforming", &HumanoidBehavior::ActionPerforming)
+      .Op("StopAction", &HumanoidBehavior::StopAction)
+      .Op("SetDefaultState", &HumanoidBehavior::SetDefaultState)
+      .Op("ActionEvents", &HumanoidBehavior::ActionEvents);
+  registry.Component<ActionTrigger>("ActionTrigger")
+      .Field("IsPlayer", &ActionTrigger::IsPlayer)
+      .Field("ActionToPerform", &ActionTrigger::ActionToPerform)
+      .Field("Behavior", &ActionTrigger::Behavior)
+      .Field("AnimationEvents", &ActionTrigger::AnimationEvents)
+      .Field("TeleportPosition", &ActionTrigger::TeleportPosition)
+      .Field("Lerp", &ActionTrigger::Lerp)
+      .Field("LerpSpeed", &ActionTrigger::LerpSpeed)
+      .Field("Ik", &ActionTrigger::Ik)
+      .Field("OnActionStart", &ActionTrigger::OnActionStart)
+      .Field("OnActionStop", &ActionTrigger::OnActionStop)
+      .Op("SetAction", &ActionTrigger::SetAction)
+      .Op("StopAction", &ActionTrigger::StopAction)
+      .Check([](const ActionTrigger& a, std::vector<std::string>& problems) {
+        if (!a.IsPlayer && !a.Behavior.WasSet())
+          problems.push_back("ActionTrigger on \"" + a.Owner().Name() + "\" has no humanoid: set Behavior or IsPlayer");
+      });
+  registry.Component<StateIK>("StateIK")
+      .Field("Manual", &StateIK::Manual)
+      .Field("IsPlayer", &StateIK::IsPlayer)
+      .Field("Body", &StateIK::Body)
+      .Field("EffectPostion", &StateIK::EffectPostion)
+      .Field("EffectRotation", &StateIK::EffectRotation)
+      .Field("RightHand", &StateIK::RightHand)
+      .Field("LeftHand", &StateIK::LeftHand)
+      .Field("RightHandPoser", &StateIK::RightHandPoser)
+      .Field("LeftHandPoser", &StateIK::LeftHandPoser)
+      .Field("RightHandPoseTransfrom", &StateIK::RightHandPoseTransfrom)
+      .Field("LeftHandPoseTransForm", &StateIK::LeftHandPoseTransForm)
+      .Op("SetIk", &StateIK::SetIk)
+      .Op("Reset", &StateIK::Reset)
+      .Check([](const StateIK& ik, std::vector<std::string>& problems) {
+        if ((ik.LeftHand.WasSet() || ik.RightHand.WasSet()) && !ik.IsPlayer && !ik.Body.WasSet())
+          problems.push_back("StateIK on \"" + ik.Owner().Name() + "\" has hands but no Body: set Body or IsPlayer");
+      });
+  registry.Component<LookAtIKHandler>("LookAtIKHandler")
+      .Field("camera", &LookAtIKHandler::camera)
+      .Field("viewAngle", &LookAtIKHandler::viewAngle, platform::NumberRange{150, 360});
 
   // AI follower, footsteps and small character scripts.
   registry.Component<AIController>("AIController")
