@@ -2,7 +2,21 @@
 
 #include "missions/Activity.h"
 #include "missions/ActivityManager.h"
+#include "missions/Car_Handler.h"
+#include "missions/Check_PointController.h"
+#include "missions/Check_PointHandler.h"
+#include "missions/City_Activator.h"
+#include "missions/Dolly_TrackHandler.h"
+#include "missions/Mission_Brief.h"
+#include "missions/Scene_Changer.h"
+#include "missions/TheifCar_Handler.h"
+#include "missions/TheifCar_TyreRotator.h"
+#include "platform/animation/Animator.h"
 #include "platform/content/Registry.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace missions {
 
@@ -31,6 +45,44 @@ void register_types(platform::Registry& registry) {
       .Op("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete)
       .Op("ActivityFailed", &ActivityManager::ActivityFailed)
       .Op("NextActivityUnlock", &ActivityManager::NextActivityUnlock);
+
+  // The set pieces.
+  registry.Component<TheifCar_Handler>("TheifCar_Handler")
+      .Field("EnemySlider", &TheifCar_Handler::EnemySlider)
+      .Field("EnemyHealth", &TheifCar_Handler::EnemyHealth)
+      .Field("Amount", &TheifCar_Handler::Amount)
+      .Field("Particals", &TheifCar_Handler::Particals)
+      .Field("Engine", &TheifCar_Handler::Engine)
+      .Field("Partical", &TheifCar_Handler::Partical)
+      .Field("Anims", &TheifCar_Handler::Anims)
+      .Op("TakeDamage", &TheifCar_Handler::TakeDamage);
+  registry.Component<TheifCar_TyreRotator>("TheifCar_TyreRotator");
+  registry.Component<Car_Handler>("Car_Handler")
+      .Field("LED", &Car_Handler::LED)
+      .Field("GareenLED", &Car_Handler::GareenLED)
+      .Field("RedLED", &Car_Handler::RedLED)
+      .Field("illegal", &Car_Handler::illegal)
+      .Op("Check", &Car_Handler::Check);
+  registry.Component<Check_PointController>("Check_PointController");
+  registry.Component<Check_PointHandler>("Check_PointHandler")
+      .Op("GetRef", &Check_PointHandler::GetRef)
+      .Op("Allow", &Check_PointHandler::Allow)
+      .Op("Stop", &Check_PointHandler::Stop)
+      .Op("Music", &Check_PointHandler::Music);
+  registry.Component<Dolly_TrackHandler>("Dolly_TrackHandler")
+      .Field("Theif", &Dolly_TrackHandler::Theif)
+      .Op("Player_Catcher", &Dolly_TrackHandler::Player_Catcher);
+  registry.Component<Scene_Changer>("Scene_Changer")
+      .Field("Tasks", &Scene_Changer::Tasks)
+      .Op("Task_checker", &Scene_Changer::Task_checker);
+  registry.Component<City_Activator>("City_Activator").Field("Env", &City_Activator::Env);
+  registry.Component<Mission_Brief>("Mission_Brief")
+      .Field("Info", &Mission_Brief::Info)
+      .Field("Mission_Panel", &Mission_Brief::Mission_Panel)
+      .Field("txt", &Mission_Brief::txt)
+      .Op("Brief", &Mission_Brief::Brief)
+      .Op("InfoFunc", &Mission_Brief::InfoFunc)
+      .Op("Music", &Mission_Brief::Music);
 }
 
 }  // namespace missions
