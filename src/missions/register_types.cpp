@@ -1,5 +1,6 @@
 #include "missions/register_types.h"
 
+#include "missions/AIDriver.h"
 #include "missions/Activity.h"
 #include "missions/ActivityManager.h"
 #include "missions/Car_Handler.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicles/VehicleController.h"
 
 namespace missions {
 
@@ -83,6 +85,20 @@ void register_types(platform::Registry& registry) {
       .Op("Brief", &Mission_Brief::Brief)
       .Op("InfoFunc", &Mission_Brief::InfoFunc)
       .Op("Music", &Mission_Brief::Music);
+
+  // The movers of the chases and the check point.
+  registry.Component<AIDriver>("AIDriver")
+      .Field("vehicle", &AIDriver::vehicle)
+      .Field("route", &AIDriver::route)
+      .Field("loop", &AIDriver::loop)
+      .Field("driveOnStart", &AIDriver::driveOnStart)
+      .Field("cruiseSpeed", &AIDriver::cruiseSpeed, {0, 100})
+      .Field("cornerSpeed", &AIDriver::cornerSpeed, {0, 100})
+      .Field("reachDistance", &AIDriver::reachDistance, {0.1, 1000})
+      .Field("OnArrived", &AIDriver::OnArrived)
+      .Op("Drive", &AIDriver::Drive)
+      .Op("Halt", &AIDriver::Halt)
+      .Op("DriveTo", &AIDriver::DriveTo);
 }
 
 }  // namespace missions
