@@ -2,6 +2,7 @@
 
 #include "platform/content/Registry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -69,6 +70,7 @@ void RegisterUiTypes(Registry& registry) {
       .Op("SetInteractable", &Selectable::SetInteractable)
       .Op("Click", &Selectable::Click);
   registry.Component<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick);
+  registry.Component<ButtonShortcut>("ButtonShortcut").Field("button", &ButtonShortcut::button);
   registry.Component<Toggle>("Toggle")
       .Base<Selectable>()
       .Field("isOn", &Toggle::isOn)
