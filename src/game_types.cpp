@@ -6,6 +6,7 @@
 #include "core/register_types.h"
 #include "cutscenes/register_types.h"
 #include "data/register_types.h"
+#include "dialogue/register_types.h"
 #include "missions/register_types.h"
 #include "platform/register_types.h"
 #include "ui/register_types.h"
@@ -20,4 +21,5 @@ void RegisterGameTypes(platform::Registry& registry) {
   cutscenes::register_types(registry);
   ui::register_types(registry);
   missions::register_types(registry);
+  dialogue::register_types(registry);
 }
