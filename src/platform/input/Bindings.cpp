@@ -30,6 +30,28 @@ std::vector<int> ReadKeys(const nlohmann::json& j, const std::string& ptr) {
   return keys;
 }
 
+std::vector<int> ReadPadButtons(const nlohmann::json& j, const std::string& ptr) {
+  if (!j.is_array()) throw Fail{ptr, "expected an array of controller button names"};
+  std::vector<int> buttons;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const std::string at = ptr + "/" + std::to_string(i);
+    if (!j[i].is_string()) throw Fail{at, "expected a controller button name"};
+    const std::string name = j[i].get<std::string>();
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+    if (b == SDL_CONTROLLER_BUTTON_INVALID)
+      throw Fail{at, "unknown controller button \"" + name + "\" (buttons are named a, b, x, y, start, back, leftshoulder, dpup)"};
+    buttons.push_back(static_cast<int>(b));
+  }
+  return buttons;
+}
+
+nlohmann::json PadNames(const std::vector<int>& buttons) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int b : buttons)
+    if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b))) out.push_back(name);
+  return out;
+}
+
 nlohmann::json KeyNames(const std::vector<int>& keys) {
   nlohmann::json out = nlohmann::json::array();
   for (int k : keys) out.push_back(SDL_GetScancodeName(static_cast<SDL_Scancode>(k)));
@@ -45,14 +67,22 @@ Bindings Bindings::Defaults() {
   b.buttons.push_back({"Jump", {Key("Space")}});
   b.buttons.push_back({"Run", {Key("Left Shift"), Key("Right Shift")}});
   b.buttons.push_back({"Action", {Key("E")}});
-  b.buttons.push_back({"Pause", {Key("Escape")}});
+  b.buttons.push_back({"Pause", {Key("Escape"), Key("AC Back")}});
+  b.buttons.push_back({"Submit", {Key("Return"), Key("Keypad Enter")}});
+  b.buttons.push_back({"Cancel", {Key("Escape"), Key("AC Back")}});
+  b.pad.push_back({"Jump", {SDL_CONTROLLER_BUTTON_A}});
+  b.pad.push_back({"Run", {SDL_CONTROLLER_BUTTON_B}});
+  b.pad.push_back({"Action", {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}});
+  b.pad.push_back({"Pause", {SDL_CONTROLLER_BUTTON_START}});
+  b.pad.push_back({"Submit", {SDL_CONTROLLER_BUTTON_A}});
+  b.pad.push_back({"Cancel", {SDL_CONTROLLER_BUTTON_B}});
   return b;
 }
 
 bool ApplyBindings(const nlohmann::json& j, const std::string& file, Bindings& out, std::string& error,
                    const std::string& at) {
   try {
-    if (!j.is_object()) throw Fail{"", "expected an object with \"axes\" and \"buttons\""};
+    if (!j.is_object()) throw Fail{"", "expected an object with \"axes\", \"buttons\" and \"pad\""};
     Bindings b = out;
     for (const auto& [key, value] : j.items()) {
       if (key == "axes") {
@@ -83,8 +113,17 @@ bool ApplyBindings(const nlohmann::json& j, const std::string& file, Bindings& o
           if (found != b.buttons.end()) *found = binding;
           else b.buttons.push_back(binding);
         }
+      } else if (key == "pad") {
+        if (!value.is_object()) throw Fail{"/pad", "expected an object of button names"};
+        for (const auto& item : value.items()) {
+          const std::string button = item.key();
+          PadButtonBinding binding{button, ReadPadButtons(item.value(), "/pad/" + button)};
+          auto found = std::find_if(b.pad.begin(), b.pad.end(), [&](const PadButtonBinding& x) { return x.button == button; });
+          if (found != b.pad.end()) *found = binding;
+          else b.pad.push_back(binding);
+        }
       } else {
-        throw Fail{"/" + key, "unknown field (expected axes, buttons)"};
+        throw Fail{"/" + key, "unknown field (expected axes, buttons, pad)"};
       }
     }
     out = std::move(b);
@@ -100,9 +139,42 @@ nlohmann::json BindingsToJson(const Bindings& bindings) {
   nlohmann::json j;
   j["axes"] = nlohmann::json::object();
   j["buttons"] = nlohmann::json::object();
+  j["pad"] = nlohmann::json::object();
+  for (const auto& p : bindings.pad) j["pad"][p.button] = PadNames(p.padButtons);
   for (const auto& a : bindings.axes) j["axes"][a.axis] = {{"negative", KeyNames(a.negative)}, {"positive", KeyNames(a.positive)}};
   for (const auto& b : bindings.buttons) j["buttons"][b.button] = KeyNames(b.keys);
   return j;
+}
+
+std::string KeyLabel(int scancode) {
+  if (scancode == SDL_SCANCODE_AC_BACK) return "Back";  // the phone's back key
+  const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+  return name && *name ? name : "None";
+}
+
+int KeyCode(const char* name) { return Key(name); }
+
+std::string PadButtonLabel(int padButton) {
+  switch (static_cast<SDL_GameControllerButton>(padButton)) {
+    case SDL_CONTROLLER_BUTTON_A: return "A";
+    case SDL_CONTROLLER_BUTTON_B: return "B";
+    case SDL_CONTROLLER_BUTTON_X: return "X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+    case SDL_CONTROLLER_BUTTON_GUIDE: return "Guide";
+    case SDL_CONTROLLER_BUTTON_START: return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "L3";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "R3";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "D-pad up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "D-pad down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "D-pad left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "D-pad right";
+    default: break;
+  }
+  const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(padButton));
+  return name ? name : "None";
 }
 
 }  // namespace platform

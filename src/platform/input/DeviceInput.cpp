@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerSettings.h"
 
 namespace platform {
 
@@ -61,8 +62,16 @@ DeviceInput::~DeviceInput() {
 void DeviceInput::SetBindings(const Bindings& bindings) {
   axes_.clear();
   buttons_.clear();
+  padButtons_.clear();
   for (const auto& a : bindings.axes) axes_.push_back({input_.AxisIndex(a.axis), a.negative, a.positive});
   for (const auto& b : bindings.buttons) buttons_.push_back({input_.ButtonIndex(b.button), b.keys});
+  for (const auto& p : bindings.pad) padButtons_.push_back({input_.ButtonIndex(p.button), p.padButtons});
+}
+
+void DeviceInput::Apply(const PlayerSettings& settings) {
+  SetBindings(settings.bindings);
+  look_.sensitivity = settings.lookSensitivity;
+  look_.invertY = settings.invertY;
 }
 
 void DeviceInput::CapturePointer() {
@@ -87,7 +96,10 @@ void DeviceInput::HandleEvent(const SDL_Event& e) {
       const int code = static_cast<int>(e.key.keysym.scancode);
       if (code <= 0 || code >= static_cast<int>(held_.size())) break;
       const bool down = e.type == SDL_KEYDOWN;
-      if (down && !held_[static_cast<std::size_t>(code)]) tapped_[static_cast<std::size_t>(code)] = true;
+      if (down && !held_[static_cast<std::size_t>(code)]) {
+        tapped_[static_cast<std::size_t>(code)] = true;
+        input_.ReportPress({RawPress::Device::Key, code});
+      }
       held_[static_cast<std::size_t>(code)] = down;
       if (down && code == SDL_SCANCODE_ESCAPE && captured_) {
         captured_ = false;
@@ -127,6 +139,9 @@ void DeviceInput::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_FINGERUP:
       FingerUp(static_cast<long long>(e.tfinger.fingerId));
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      input_.ReportPress({RawPress::Device::PadButton, static_cast<int>(e.cbutton.button)});
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -232,6 +247,9 @@ void DeviceInput::Poll(InputFeed& feed) {
   for (const Controller& c : controllers_) {
     feed.SetAxis(horizontal_, Stick(SDL_GameControllerGetAxis(c.handle, SDL_CONTROLLER_AXIS_LEFTX)));
     feed.SetAxis(vertical_, -Stick(SDL_GameControllerGetAxis(c.handle, SDL_CONTROLLER_AXIS_LEFTY)));
+    auto pad = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c.handle, b) ? 1.0f : 0.0f; };
+    feed.SetAxis(horizontal_, pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    feed.SetAxis(vertical_, pad(SDL_CONTROLLER_BUTTON_DPAD_UP) - pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     const float lookScale = look_.sensitivity * 2.0f;
     feed.SetAxis(mouseX_, Stick(SDL_GameControllerGetAxis(c.handle, SDL_CONTROLLER_AXIS_RIGHTX)) * lookScale);
     feed.SetAxis(mouseY_, -Stick(SDL_GameControllerGetAxis(c.handle, SDL_CONTROLLER_AXIS_RIGHTY)) * lookScale * ySign);
@@ -241,11 +259,9 @@ void DeviceInput::Poll(InputFeed& feed) {
     feed.SetAxis(brake_, brake);
     // The vehicles drive on "Vertical": the triggers push it too.
     feed.SetAxis(vertical_, throttle - brake);
-    if (SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_A)) feed.HoldButton(jump_);
-    if (SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_B)) feed.HoldButton(run_);
-    if (SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_X) ||
-        SDL_GameControllerGetButton(c.handle, SDL_CONTROLLER_BUTTON_Y))
-      feed.HoldButton(action_);
+    for (const ButtonPads& b : padButtons_)
+      for (int p : b.padButtons)
+        if (SDL_GameControllerGetButton(c.handle, static_cast<SDL_GameControllerButton>(p))) feed.HoldButton(b.button);
   }
 }
 

@@ -1,12 +1,13 @@
 // The window's input devices as one input source: the keyboard through the
 // player's bindings, the mouse for looking (while the right button is held,
 // or after a click captured the pointer), game controllers (left stick
-// moves, right stick looks, south button jumps, east runs, west and north
-// are the action button, triggers are throttle and brake; plugged in and out while playing, with a dead zone),
-// and touch: the touch controls are a joystick on the left part of the
-// screen (it starts where the finger lands), a look pad on the right part and
-// the Jump and Run buttons at the lower right. The window hands it SDL's
-// events; the input service polls it once a frame.
+// and d-pad move, right stick looks, the buttons as the bindings say
+// (south jumps, east runs, west and north are the action button by
+// default), triggers are throttle and brake; plugged in and out while
+// playing, with a dead zone), and touch: the touch controls are a joystick on
+// the left part of the screen (it starts where the finger lands), a look pad
+// on the right part and the Jump and Run buttons at the lower right. The
+// window hands it SDL's events; the input service polls it once a frame.
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@ struct _SDL_GameController;
 namespace platform {
 
 class Input;
+struct PlayerSettings;
 
 struct LookSettings {
   float sensitivity = 1;  // mouse: axis units per 10 pixels
@@ -38,6 +40,8 @@ class DeviceInput final : public InputSource {
 
   void SetBindings(const Bindings& bindings);
   void SetLook(const LookSettings& look) { look_ = look; }
+  // The player's bindings, look sensitivity and invert Y (the dead zone stays).
+  void Apply(const PlayerSettings& settings);
   // The window's size in points, for touch positions (SDL gives fractions).
   void SetScreenSize(Vec2 size) { screen_ = size; }
   // --touch: the mouse acts as a finger, so the touch controls can be tried.
@@ -90,6 +94,10 @@ class DeviceInput final : public InputSource {
     int button;
     std::vector<int> keys;
   };
+  struct ButtonPads {
+    int button;
+    std::vector<int> padButtons;
+  };
   struct Controller {
     _SDL_GameController* handle;
     int instance;
@@ -103,6 +111,7 @@ class DeviceInput final : public InputSource {
   LookSettings look_;
   std::vector<AxisKeys> axes_;
   std::vector<ButtonKeys> buttons_;
+  std::vector<ButtonPads> padButtons_;
   std::array<bool, 512> held_{};
   std::array<bool, 512> tapped_{};  // went down since the last poll
   std::vector<Controller> controllers_;

@@ -19,9 +19,17 @@ void InputFeed::HoldButton(int button) {
 Input::Input(Engine& /*engine*/) : script_(*this) {
   for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) AxisIndex(name);
   for (const char* name : {"Jump", "Run"}) ButtonIndex(name);
+  pending_.reserve(kMaxPresses);
+  presses_.reserve(kMaxPresses);
+}
+
+void Input::ReportPress(RawPress press) {
+  if (pending_.size() < kMaxPresses) pending_.push_back(press);
 }
 
 void Input::OnInput() {
+  presses_.swap(pending_);
+  pending_.clear();
   wasHeld_ = held_;
   axes_.fill(0.0f);
   held_.fill(false);

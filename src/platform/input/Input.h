@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,15 @@
 #include "platform/input/ScriptedInput.h"
 
 namespace platform {
+
+// A key or game-controller button that went down, as its device reported
+// it, whatever it is bound to: what a rebinding screen waits for.
+struct RawPress {
+  enum class Device : std::uint8_t { Key, PadButton };
+  Device device = Device::Key;
+  int code = 0;  // SDL scancode or SDL game-controller button
+  friend bool operator==(const RawPress&, const RawPress&) = default;
+};
 
 class Input final : public Service {
  public:
@@ -54,6 +64,12 @@ class Input final : public Service {
   const std::string& AxisName(int axis) const { return axisNames_[axis]; }
   const std::string& ButtonName(int button) const { return buttonNames_[button]; }
 
+  // A device saw a press (at any time); frames from the next input phase on
+  // see it in Presses() for one frame. At most kMaxPresses a frame are kept.
+  void ReportPress(RawPress press);
+  const std::vector<RawPress>& Presses() const { return presses_; }
+  static constexpr std::size_t kMaxPresses = 16;
+
   // The scripted source every engine has; tests and headless runs feed it.
   ScriptedInput& Script() { return script_; }
   // Further sources, polled after the script in the order added. Not owned.
@@ -73,6 +89,8 @@ class Input final : public Service {
   bool reportedFull_ = false;
   ScriptedInput script_;
   std::vector<InputSource*> sources_;
+  std::vector<RawPress> pending_;
+  std::vector<RawPress> presses_;
 };
 
 }  // namespace platform

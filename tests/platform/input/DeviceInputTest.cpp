@@ -80,6 +80,20 @@ TEST_F(Devices, KeysMoveTheAxesAndHoldTheButtonsTheyAreBoundTo) {
   }
 }
 
+TEST_F(Devices, EscapeGoesBackAndPausesEnterPressesAndEveryPressIsReportedAsItIs) {
+  devices.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true));
+  devices.HandleEvent(Key(SDL_SCANCODE_RETURN, true));
+  devices.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true));  // a key's repeat is not a new press
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Cancel"));
+  EXPECT_TRUE(Input::GetButtonDown("Pause"));
+  EXPECT_TRUE(Input::GetButtonDown("Submit"));
+  EXPECT_EQ(input.Presses(), (std::vector<RawPress>{{RawPress::Device::Key, SDL_SCANCODE_ESCAPE},
+                                                    {RawPress::Device::Key, SDL_SCANCODE_RETURN}}));
+  Frame();
+  EXPECT_TRUE(input.Presses().empty()) << "each press is seen by one frame";
+}
+
 TEST_F(Devices, AKeyPressedAndReleasedBetweenTwoFramesStillCountsOnce) {
   devices.HandleEvent(Key(SDL_SCANCODE_SPACE, true));
   devices.HandleEvent(Key(SDL_SCANCODE_SPACE, false));
@@ -237,12 +251,21 @@ TEST_F(Devices, AGameControllerPluggedInWhilePlayingMovesJumpsAndRunsWithADeadZo
     EXPECT_NEAR(Input::GetAxisRaw("Vertical"), c.vertical, 1e-3f);
   }
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
   pump();
   Frame();
   EXPECT_TRUE(Input::GetButton("Jump"));
   EXPECT_TRUE(Input::GetButton("Run"));
+  EXPECT_TRUE(Input::GetButton("Submit")) << "south presses in the menus";
+  EXPECT_TRUE(Input::GetButton("Cancel")) << "east goes back";
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1) << "the d-pad moves";
+  // The presses reached the input as they are, for a rebinding screen.
+  const auto& presses = input.Presses();
+  EXPECT_NE(std::find(presses.begin(), presses.end(), RawPress{RawPress::Device::PadButton, SDL_CONTROLLER_BUTTON_B}),
+            presses.end());
   EXPECT_FALSE(Input::GetButton("Action"));
   for (const SDL_GameControllerButton face : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}) {
     SDL_JoystickSetVirtualButton(stick, face, 1);
@@ -254,6 +277,22 @@ TEST_F(Devices, AGameControllerPluggedInWhilePlayingMovesJumpsAndRunsWithADeadZo
     Frame();
     EXPECT_FALSE(Input::GetButton("Action"));
   }
+  // Rebound: west jumps, south does nothing of the game's.
+  Bindings b = Bindings::Defaults();
+  for (auto& p : b.pad)
+    if (p.button == "Jump") p.padButtons = {SDL_CONTROLLER_BUTTON_X};
+  devices.SetBindings(b);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 0);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+  pump();
+  Frame();
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 1);
+  pump();
+  Frame();
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 0);
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(index);
   pump();

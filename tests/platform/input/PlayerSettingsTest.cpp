@@ -33,6 +33,7 @@ TEST(PlayerSettings, WhatIsSavedIsReadBack) {
   s.invertY = true;
   s.hudScale = 1.5f;
   s.bindings.buttons[0].keys = {static_cast<int>(SDL_SCANCODE_J)};
+  s.bindings.pad[0].padButtons = {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_DPAD_UP};
   ASSERT_TRUE(s.Save(dir.Path()));
   const PlayerSettings back = PlayerSettings::Load(dir.Path());
   EXPECT_EQ(back.windowWidth, 1920);
@@ -45,6 +46,8 @@ TEST(PlayerSettings, WhatIsSavedIsReadBack) {
   EXPECT_FLOAT_EQ(back.hudScale, 1.5f);
   ASSERT_NE(Button(back.bindings, s.bindings.buttons[0].button), nullptr);
   EXPECT_EQ(Button(back.bindings, s.bindings.buttons[0].button)->keys, std::vector<int>{SDL_SCANCODE_J});
+  ASSERT_EQ(back.bindings.pad[0].button, s.bindings.pad[0].button);
+  EXPECT_EQ(back.bindings.pad[0].padButtons, (std::vector<int>{SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_DPAD_UP}));
 }
 
 TEST(PlayerSettings, ABadFileNamesTheFieldAndChangesNothing) {
@@ -61,6 +64,8 @@ TEST(PlayerSettings, ABadFileNamesTheFieldAndChangesNothing) {
       {R"({"bindings": {"axes": {"Horizontal": {"left": ["A"]}}}})", "s.json: /bindings/axes/Horizontal/left: unknown field"},
       {R"({"bindings": {"buttons": {"Jump": "Space"}}})", "s.json: /bindings/buttons/Jump: expected an array of key names"},
       {R"({"hudScale": 1e999})", "s.json: not JSON"},
+      {R"({"bindings": {"pad": {"Jump": ["z"]}}})", "s.json: /bindings/pad/Jump/0: unknown controller button \"z\""},
+      {R"({"bindings": {"pad": {"Jump": "a"}}})", "s.json: /bindings/pad/Jump: expected an array of controller button names"},
       {R"([])", "s.json: /: expected an object"},
   };
   for (const Case& c : cases) {
