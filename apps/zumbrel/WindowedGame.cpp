@@ -18,6 +18,7 @@
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/engine/OpenUrl.h"
+#include "platform/prefs/LiveSettings.h"
 #include "platform/prefs/PlayerSettings.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
@@ -146,7 +147,20 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   const bool replay = !options.inputScript.empty() || screenshot;
   if (!replay) input.AddSource(devices);
   auto& mixer = engine.GetService<platform::AudioMixer>();
-  mixer.SetVolumes(settings.masterVolume, settings.musicVolume, settings.effectsVolume);
+  // The settings screen's changes reach the window and the devices at once
+  // (the mixer's volumes follow by themselves).
+  auto& live = engine.GetService<platform::LiveSettings>();
+  struct Listening {
+    platform::LiveSettings& live;
+    int id;
+    ~Listening() { live.Unlisten(id); }
+  } listening{live, live.Listen([&, vsync = settings.vsync](const platform::PlayerSettings& s) mutable {
+                devices.Apply(s);
+                if (screenshot) return;
+                if (s.fullscreen != window->Fullscreen()) window->SetFullscreen(s.fullscreen);
+                if (s.vsync != vsync) window->SetVsync(vsync = s.vsync);
+              })};
+  live.Adopt(settings);
   platform::AudioDevice audio;
   if (!screenshot && !audio.Open(mixer, error)) platform::LogWarning(error, "audio");
   if (!options.inputScript.empty() && !LoadInputScript(engine, options.inputScript, error)) {
@@ -215,6 +229,12 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
                                           e.tfinger.y * static_cast<float>(window->Height())));
     }
     if (keys.quit || platform::QuitRequested()) break;
+    // F11 and Alt+Enter change the setting the settings screen shows.
+    if (!screenshot && window->Fullscreen() != live.Current().fullscreen) {
+      platform::PlayerSettings changed = live.Current();
+      changed.fullscreen = window->Fullscreen();
+      live.Change(changed);
+    }
     if (keys.paused != audioPaused) {
       audioPaused = keys.paused;
       audio.SetPaused(audioPaused);
@@ -295,12 +315,14 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     }
   }
   if (!screenshot) {
-    settings.fullscreen = window->Fullscreen();
+    platform::PlayerSettings last = live.Current();
+    last.fullscreen = window->Fullscreen();
     if (!window->Fullscreen() && window->Width() > 0 && window->Height() > 0) {
-      settings.windowWidth = window->Width();
-      settings.windowHeight = window->Height();
+      last.windowWidth = window->Width();
+      last.windowHeight = window->Height();
     }
-    settings.Save(dataDir);
+    live.Change(last);
+    live.Save();
   }
   return 0;
 }

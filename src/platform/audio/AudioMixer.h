@@ -66,6 +66,10 @@ class AudioMixer final : public Service {
   void SetListener(const Listener& listener) { listener_ = listener; }
   // Bus volumes, 0 to 1: every voice times master, and music or effects.
   void SetVolumes(float master, float music, float effects);
+  struct Volumes {
+    float master, music, effects;
+  };
+  Volumes BusVolumes() const { return {master_, music_, effects_}; }
   // The left and right gain of a source heard by `listener` (before bus and
   // source volumes): full and centred for a 2D source; a 3D one at distance
   // d > 1 is heard at 1/d, panned with equal power.
