@@ -9,6 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigation.h"
 
 namespace platform {
 
@@ -114,6 +115,8 @@ PointerHit UiInput::PointerClick(Vec2 point) {
   if (rect.size.x > 0) where.x = Clamp01((point.x - rect.min.x) / rect.size.x);
   if (rect.size.y > 0) where.y = Clamp01((point.y - rect.min.y) / rect.size.y);
   hit.clicked = hit.widget->PointerClick(where);
+  if (hit.clicked)
+    if (auto* navigation = Engine::Current().FindService<UiNavigation>()) navigation->Touched(hit.widget);
   return hit;
 }
 

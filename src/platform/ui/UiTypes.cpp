@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
@@ -69,6 +70,11 @@ void RegisterUiTypes(Registry& registry) {
       .Field("interactable", &Selectable::interactable)
       .Op("SetInteractable", &Selectable::SetInteractable)
       .Op("Click", &Selectable::Click);
+  registry.Component<FocusScope>("FocusScope")
+      .Field("navigable", &FocusScope::navigable)
+      .Field("firstSelected", &FocusScope::firstSelected)
+      .Field("onCancel", &FocusScope::onCancel)
+      .Op("Cancel", &FocusScope::Cancel);
   registry.Component<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick);
   registry.Component<ButtonShortcut>("ButtonShortcut").Field("button", &ButtonShortcut::button);
   registry.Component<Toggle>("Toggle")

@@ -27,6 +27,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigation.h"
 #include "platform/window/GlFunctions.h"
 
 namespace platform {
@@ -148,6 +149,9 @@ const UiDrawer::Sprite& UiDrawer::SpriteNamed(const std::string& name) {
 void UiDrawer::DrawCanvases(Engine& engine, Vec2 screenSize, const PointerState& pointer) {
   if (screenSize.x < 1 || screenSize.y < 1) return;
   pointer_ = pointer;
+  focused_ = nullptr;
+  if (auto* navigation = engine.FindService<UiNavigation>(); navigation && navigation->FocusVisible())
+    focused_ = navigation->Focused();
   list_ = ImGui::GetBackgroundDrawList();
   canvases_.clear();
   FindAll<Canvas>(canvases_);
@@ -230,6 +234,13 @@ void UiDrawer::DrawTree(GameObject& object, const UiSpace& space, float depth) {
     GameObject& child = node.Children()[i]->Owner();
     if (!child.ActiveInHierarchy()) continue;
     DrawTree(child, ChildSpace(space, child), depth + 1);
+  }
+  // The keyboard's focus: a bright frame around the widget, over its label.
+  if (widget && widget == focused_) {
+    const float pad = 4;
+    const ImVec2 a(onScreen.min.x - pad, onScreen.min.y - pad), b(onScreen.Max().x + pad, onScreen.Max().y + pad);
+    list_->AddRect(a, b, Color(Vec4(0.1f, 0.1f, 0.12f, 0.9f), 1), 8, 0, 7);
+    list_->AddRect(a, b, Color(Vec4(1, 0.86f, 0.3f, 1), 1), 8, 0, 4);
   }
 }
 

@@ -1,7 +1,7 @@
 // Draws the engine's UI widgets over the 3D view through Dear ImGui's draw
 // lists and font atlas (DejaVu Sans): canvases in sort order, each object's
 // rectangle from its layout, images with sprites and fills, text and rich
-// text, button tints under the pointer, sliders, toggles, dropdowns and HUD
+// text, button tints under the pointer, the keyboard's focus, sliders, toggles, dropdowns and HUD
 // markers. The widgets' state stays in platform/ui; this only reads it.
 #pragma once
 
@@ -25,6 +25,7 @@ class GameObject;
 class Canvas;
 class Text;
 class Image;
+class Selectable;
 struct UiSpace;
 
 struct PointerState {
@@ -91,6 +92,7 @@ class UiDrawer {
   ImFont* boldItalic_ = nullptr;
   ImDrawList* list_ = nullptr;
   PointerState pointer_;
+  Selectable* focused_ = nullptr;
   std::vector<Canvas*> canvases_;
   std::vector<Piece> pieces_;
   std::vector<Line> lines_;
