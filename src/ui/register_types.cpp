@@ -6,10 +6,13 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "ui/EnvironmentSceneLoadManager.h"
 #include "ui/Level_Selector.h"
 #include "ui/Main_Menu.h"
 #include "ui/Scene_Index.h"
+#include "ui/SettingsScreen.h"
 #include "ui/Sound_Manager.h"
 #include "ui/Splash.h"
 #include "ui/UIManager.h"
@@ -75,6 +78,32 @@ void register_types(platform::Registry& registry) {
       .Op("Back", &Level_Selector::Back)
       .Op("Play", &Level_Selector::Play)
       .Op("Music", &Level_Selector::Music);
+  registry.Enum<BindingDevice>("BindingDevice",
+                                {{"Keyboard", BindingDevice::Keyboard}, {"Controller", BindingDevice::Controller}});
+  registry.Record<SettingsBinding>("SettingsBinding")
+      .Field("input", &SettingsBinding::input)
+      .Field("device", &SettingsBinding::device)
+      .Field("button", &SettingsBinding::button)
+      .Field("label", &SettingsBinding::label);
+  registry.Component<SettingsScreen>("SettingsScreen")
+      .Field("masterVolume", &SettingsScreen::masterVolume)
+      .Field("musicVolume", &SettingsScreen::musicVolume)
+      .Field("effectsVolume", &SettingsScreen::effectsVolume)
+      .Field("lookSensitivity", &SettingsScreen::lookSensitivity)
+      .Field("hudScale", &SettingsScreen::hudScale)
+      .Field("masterVolumeValue", &SettingsScreen::masterVolumeValue)
+      .Field("musicVolumeValue", &SettingsScreen::musicVolumeValue)
+      .Field("effectsVolumeValue", &SettingsScreen::effectsVolumeValue)
+      .Field("lookSensitivityValue", &SettingsScreen::lookSensitivityValue)
+      .Field("hudScaleValue", &SettingsScreen::hudScaleValue)
+      .Field("invertY", &SettingsScreen::invertY)
+      .Field("fullscreen", &SettingsScreen::fullscreen)
+      .Field("vsync", &SettingsScreen::vsync)
+      .Field("bindings", &SettingsScreen::bindings)
+      .Field("hint", &SettingsScreen::hint)
+      .Op("Rebind", &SettingsScreen::Rebind)
+      .Op("ResetToDefaults", &SettingsScreen::ResetToDefaults)
+      .Op("Close", &SettingsScreen::Close);
   registry.Component<Sound_Manager>("Sound_Manager")
       .Field("Onclick", &Sound_Manager::Onclick)
       .Field("OnComplete", &Sound_Manager::OnComplete)

@@ -12,6 +12,7 @@
 #include "platform/engine/OpenUrl.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "support/Testing.h"
 #include "ui/Level_Selector.h"
@@ -84,13 +85,21 @@ TEST_F(Launch, EveryMenuButtonClicksExceptThePrivacyPolicyWhichOnlyOpensItsAddre
   // Two clicks in one frame overlap rather than cut each other.
   EXPECT_EQ(t.engine().GetService<AudioMixer>().ActiveVoices(), 2);
 
+  // Quit asks first: no keeps the game, yes leaves it.
   ClearQuitRequest();
   ASSERT_TRUE(MenuButton("Quit").Click());
+  EXPECT_FALSE(QuitRequested());
+  ASSERT_TRUE(t.Object("Canvas/Quit Dialog").ActiveSelf());
+  ASSERT_TRUE(MenuButton("Quit Dialog/No").Click());
+  EXPECT_FALSE(t.Object("Canvas/Quit Dialog").ActiveSelf());
+  EXPECT_FALSE(QuitRequested());
+  ASSERT_TRUE(MenuButton("Quit").Click());
+  ASSERT_TRUE(MenuButton("Quit Dialog/Yes").Click());
   EXPECT_TRUE(QuitRequested());
   ClearQuitRequest();
 
   ASSERT_TRUE(MenuButton("Play").Click());
-  EXPECT_EQ(PlayedClips(t).size(), 4u);
+  EXPECT_EQ(PlayedClips(t).size(), 7u);
   EXPECT_TRUE(t.Object("Canvas/Loading").ActiveSelf());
   ASSERT_TRUE(RunUntilScene(t, "Level Selection"));
 }
@@ -196,12 +205,17 @@ TEST(LevelSelection, LevelsStoresTheMissionAndOnlyOneAndNineChooseTheSecondEnvir
   }
 }
 
-TEST_F(Selector, TheCardButtonsStartTheirOwnMission) {
+TEST_F(Selector, TheCardButtonsStartTheirOwnMissionWhoseNumberTheyShow) {
   data::UnlockLevel.Set(9);
   Open();
   for (int k = 0; k < 10; ++k) {
     ASSERT_EQ(selector->i, k);
-    selector->Level[static_cast<std::size_t>(k)]->onClick.Invoke();
+    Button& card = *selector->Level[static_cast<std::size_t>(k)];
+    // The introduction is mission 0; every other card says the number it plays.
+    const std::string title = card.Node().Find("Mission")->Owner().GetComponent<Text>()->text;
+    EXPECT_EQ(title, k == 0 ? "INTRODUCTION" : "MISSION " + std::to_string(k));
+    EXPECT_EQ(card.Node().Find("Emblem/Number")->Owner().GetComponent<Text>()->text, std::to_string(k));
+    card.onClick.Invoke();
     EXPECT_EQ(data::Activity.Get(), k);
     selector->StopAllRoutines();
     if (k < 9) selector->Right();

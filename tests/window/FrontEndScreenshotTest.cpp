@@ -1,6 +1,6 @@
 // The front end's screens in a window, checked region by region: the main
-// menu's title and buttons, and the level selector's card, its lock and its
-// page indicators.
+// menu's title and buttons, the level selector's card, its lock and its page
+// indicators, and the settings screen opened by keys, with the focus drawn.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,6 +70,43 @@ TEST_F(FrontEndScreenshots, TheLevelSelectorShowsTheFirstCardOpenOrLockedWithIts
   EXPECT_LT(body.b, 90);
   EXPECT_GT(Share(locked.picture, kWhite, 0.42f, 0.7f, 0.58f, 0.76f), 0.05f) << "the LOCKED label";
   EXPECT_LT(locked.picture.Mean(0.425f, 0.33f, 0.435f, 0.55f).r, emblem.r - 80) << "the card dimmed";
+}
+
+TEST_F(FrontEndScreenshots, TheSettingsScreenOpenedByKeysShowsItsRowsAndTheFocus) {
+  // Down shows the focus on play, down twice more reaches settings, Enter
+  // opens it, one more down moves from master to music volume.
+  const std::string script = dir.Path() + "/open-settings.json";
+  {
+    std::ofstream(script) << R"([{"frames": 5}, {"axes": {"Vertical": -1}}, {"frames": 3}, {"axes": {"Vertical": -1}},
+      {"frames": 3}, {"axes": {"Vertical": -1}}, {"frames": 3}, {"buttons": ["Submit"]}, {"frames": 3},
+      {"axes": {"Vertical": -1}}, {"frames": 10}])";
+  }
+  const GameRun run = Screenshot("--scene 'Main Menu' --seed 1 --frames 32 --input '" + script + "'", dir.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Picture& p = run.picture;
+  EXPECT_GT(Share(p, kTitleYellow, 0.42f, 0.035f, 0.58f, 0.08f), 0.15f) << "the title";
+  const Picture::Rgb play = p.Mean(0.47f, 0.33f, 0.52f, 0.43f);
+  EXPECT_LT(play.g, 40) << "the menu's play button is covered";
+  const Picture::Rgb master = p.Mean(0.24f, 0.21f, 0.4f, 0.23f);
+  EXPECT_GT(master.g, master.r + 80) << "the master volume bar, full";
+  const Picture::Rgb look = p.Mean(0.3f, 0.42f, 0.4f, 0.435f);
+  EXPECT_LT(look.g, 60) << "look sensitivity 1 of up to 4.2 leaves most of its bar empty";
+  EXPECT_GT(p.Mean(0.237f, 0.48f, 0.26f, 0.51f).g, 220) << "the invert Y box, unticked and white";
+  const Picture::Rgb vsync = p.Mean(0.243f, 0.695f, 0.253f, 0.71f);
+  EXPECT_GT(vsync.g, vsync.r + 60) << "vsync ticked";
+  const Picture::Rgb key = p.Mean(0.71f, 0.465f, 0.84f, 0.515f);
+  EXPECT_GT(key.b, key.r + 20) << "the jump key's button";
+  EXPECT_GT(Share(p, kWhite, 0.74f, 0.47f, 0.8f, 0.505f), 0.04f) << "with its key's name";
+  // The focus: a yellow frame just above and below the music volume bar, none around master volume.
+  const Picture::Rgb above = p.Mean(0.25f, 0.2694f, 0.39f, 0.2722f);
+  EXPECT_GT(above.r, 170) << "the focus frame's top edge";
+  EXPECT_GT(above.g, 140);
+  EXPECT_LT(above.b, 120);
+  EXPECT_LT(Share(p, kTitleYellow, 0.25f, 0.195f, 0.39f, 0.2f), 0.05f) << "no frame around master volume";
+  const Picture::Rgb back = p.Mean(0.55f, 0.885f, 0.7f, 0.95f);
+  EXPECT_GT(back.b, back.r + 80) << "the blue back button";
+  const Picture::Rgb reset = p.Mean(0.27f, 0.885f, 0.48f, 0.95f);
+  EXPECT_GT(reset.r, reset.b + 40) << "the reset button";
 }
 
 }  // namespace
