@@ -252,7 +252,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     // A minimised window keeps the last real size for layout.
     if (screen.x >= 1 && screen.y >= 1) {
       uiInput.SetScreenSize(screen);
-      uiInput.SetHudScale(settings.hudScale);
+      uiInput.SetHudScale(live.Current().hudScale);  // the settings screen changes it while playing
       if (auto* markers = platform::HudMarkerSystem::Instance()) markers->SetScreenSize(screen);
     }
     if (keys.overlay) overlay.Toggle();

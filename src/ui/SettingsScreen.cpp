@@ -10,10 +10,12 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/LiveSettings.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiNavigation.h"
 #include "ui/Sound_Manager.h"
 
@@ -93,6 +95,10 @@ void SettingsScreen::OnDisabled() {
 
 void SettingsScreen::Show(const platform::PlayerSettings& s) {
   showing_ = true;
+  // The HUD scale grows every canvas; this screen keeps its own size, so a
+  // player who chose a large HUD still finds every row and button on screen.
+  const float k = 1.0f / platform::Clamp(s.hudScale, platform::kMinHudScale, platform::kMaxHudScale);
+  Owner().Node().SetLocalScale(platform::Vec3(k, k, 1));
   auto slider = [](const platform::Ref<platform::Slider>& w, const platform::Ref<platform::Text>& label, float value,
                    std::string text) {
     if (platform::Slider* x = w.Get()) x->SetValueWithoutNotify(value);

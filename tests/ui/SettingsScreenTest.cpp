@@ -227,6 +227,25 @@ TEST(SettingsScreen, ChangesApplyAtOnceAndResetGoesBackToTheDefaults) {
   s.Live().Unlisten(id);
 }
 
+TEST(SettingsScreen, ALargeHudScaleGrowsTheMenusButTheScreenKeepsEveryButtonOnScreen) {
+  TempDir dir;
+  Screen s(dir.Path());
+  auto& touch = s.t.engine().GetService<UiInput>();
+  const Vec2 screen = touch.ScreenSize();
+  const Vec2 before = ScreenRectOf(s.t.Object("Canvas/Settings Screen/Back"), screen).Center();
+  for (float scale : {2.5f, 0.5f}) {
+    s.t.Object("Canvas/Settings Screen/General/HUD scale/Slider").GetComponent<Slider>()->SetValue(scale);
+    touch.SetHudScale(s.Live().Current().hudScale);  // as the window does each frame
+    const ScreenRect back = ScreenRectOf(s.t.Object("Canvas/Settings Screen/Back"), screen, scale);
+    EXPECT_NEAR(back.Center().x, before.x, 0.5f) << scale;
+    EXPECT_NEAR(back.Center().y, before.y, 0.5f) << scale;
+    const ScreenRect play = ScreenRectOf(s.t.Object("Canvas/Play"), screen, scale);
+    EXPECT_NE(play.size.x, ScreenRectOf(s.t.Object("Canvas/Play"), screen).size.x) << "the menu below does grow";
+  }
+  ASSERT_TRUE(touch.Touch(s.t.Object("Canvas/Settings Screen/Back")).clicked);
+  EXPECT_FALSE(s.t.Object("Canvas/Settings Screen").ActiveSelf());
+}
+
 TEST(SettingsScreen, ABadSettingsFileIsKeptAsideAndTheScreenShowsTheDefaults) {
   TempDir dir;
   { std::ofstream(dir.Path() + "/settings.json") << R"({"masterVolume": 0.3, "bindings": {"buttons": {"Jump": ["Nope"]}}})"; }

@@ -34,16 +34,16 @@ FocusScope* ScopeOn(const GameObject& object) {
   return scope && scope->Enabled() ? scope : nullptr;
 }
 
-void Collect(GameObject& object, const FocusScope& scope, Vec2 screen, std::vector<Selectable*>& out) {
+void Collect(GameObject& object, const FocusScope& scope, Vec2 screen, float hudScale, std::vector<Selectable*>& out) {
   if (!object.ActiveInHierarchy()) return;
   // A scope inside this one keeps its own widgets.
   if (FocusScope* inner = ScopeOn(object); inner && inner != &scope) return;
   if (auto* widget = object.GetComponent<Selectable>(); widget && widget->IsInteractable()) {
-    const ScreenRect r = ScreenRectOf(object, screen);
+    const ScreenRect r = ScreenRectOf(object, screen, hudScale);
     if (r.size.x > 0 && r.size.y > 0) out.push_back(widget);
   }
   const Transform& node = object.Node();
-  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(node.Child(i).Owner(), scope, screen, out);
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(node.Child(i).Owner(), scope, screen, hudScale, out);
 }
 
 }  // namespace
@@ -59,6 +59,11 @@ UiNavigation::UiNavigation(Engine& engine) : engine_(engine), input_(engine.GetS
   scopes_.reserve(16);
   widgets_.reserve(64);
   remembered_.reserve(16);
+}
+
+ScreenRect UiNavigation::RectOf(const Selectable& widget) {
+  const UiInput& touch = engine_.GetService<UiInput>();
+  return ScreenRectOf(widget.Owner(), touch.ScreenSize(), touch.HudScale());
 }
 
 void UiNavigation::CollectScopes() {
@@ -87,7 +92,8 @@ FocusScope* UiNavigation::ActiveScope() {
 
 void UiNavigation::CollectWidgets(FocusScope& scope) {
   widgets_.clear();
-  Collect(scope.Owner(), scope, engine_.GetService<UiInput>().ScreenSize(), widgets_);
+  const UiInput& touch = engine_.GetService<UiInput>();
+  Collect(scope.Owner(), scope, touch.ScreenSize(), touch.HudScale(), widgets_);
 }
 
 Selectable* UiNavigation::FirstWidget(FocusScope& scope) {
@@ -109,7 +115,7 @@ Selectable* UiNavigation::Focused() {
 void UiNavigation::SetFocus(Selectable* widget, bool visible) {
   focus_ = widget;
   visible_ = visible && widget;
-  if (widget) focusAt_ = ScreenRectOf(widget->Owner(), engine_.GetService<UiInput>().ScreenSize()).Center();
+  if (widget) focusAt_ = RectOf(*widget).Center();
   if (FocusScope* scope = scope_.Get()) {
     for (auto& [s, f] : remembered_)
       if (s.Get() == scope) {
@@ -158,15 +164,14 @@ void UiNavigation::Move(FocusScope& scope, Dir dir) {
   CollectWidgets(scope);
   // Without a current widget (it was locked or hidden) the move starts
   // where it stood.
-  const Vec2 screen = engine_.GetService<UiInput>().ScreenSize();
-  const ScreenRect from = current ? ScreenRectOf(current->Owner(), screen) : ScreenRect{focusAt_, Vec2(0)};
+  const ScreenRect from = current ? RectOf(*current) : ScreenRect{focusAt_, Vec2(0)};
   const int axis = dir == Dir::Left || dir == Dir::Right ? 0 : 1;
   const float sign = dir == Dir::Right || dir == Dir::Down ? 1.0f : -1.0f;
   Selectable* best = nullptr;
   float bestScore = 0;
   for (Selectable* w : widgets_) {
     if (w == current) continue;
-    const ScreenRect to = ScreenRectOf(w->Owner(), screen);
+    const ScreenRect to = RectOf(*w);
     // Only what lies beyond the focus's centre that way.
     if ((to.Center()[axis] - from.Center()[axis]) * sign <= 1) continue;
     // The gap between the two rectangles that way, and the one across (0

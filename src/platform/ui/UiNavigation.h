@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/object/Object.h"
+#include "platform/ui/UiRect.h"
 
 namespace platform {
 
@@ -51,6 +52,7 @@ class UiNavigation final : public Service {
   Selectable* FirstWidget(FocusScope& scope);
   void Move(FocusScope& scope, Dir dir);
   Dir HeldDirection() const;
+  ScreenRect RectOf(const Selectable& widget);
 
   Engine& engine_;
   Input& input_;
