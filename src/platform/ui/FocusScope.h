@@ -1,8 +1,8 @@
 // A part of the UI that keyboard and game-controller navigation moves in: a
 // menu screen, a panel, a dialog. The topmost active scope (by canvas sort
-// order, then the later and deeper one in the tree) is the one the keys act
-// on, so an open panel keeps the focus from the screen below it; see
-// UiNavigation for the keys.
+// order, then the one that came up last, so a panel opened over a screen)
+// is the one the keys act on, and an open panel keeps the focus from the
+// screen below it; see UiNavigation for the keys.
 #pragma once
 
 #include "platform/events/EventList.h"
@@ -25,6 +25,7 @@ class FocusScope final : public Behaviour {
   EventList onCancel;
 
   void OnEnabled() override;
+  void OnDisabled() override;
   void Cancel() { onCancel.Invoke(); }
 };
 

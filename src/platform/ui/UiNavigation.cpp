@@ -48,7 +48,20 @@ void Collect(GameObject& object, const FocusScope& scope, Vec2 screen, float hud
 
 }  // namespace
 
-void FocusScope::OnEnabled() { Engine::Current().GetService<UiNavigation>(); }
+void FocusScope::OnEnabled() { Engine::Current().GetService<UiNavigation>().Register(*this); }
+
+void FocusScope::OnDisabled() {
+  if (!Engine::HasCurrent()) return;
+  if (auto* navigation = Engine::Current().FindService<UiNavigation>()) navigation->Unregister(*this);
+}
+
+void UiNavigation::Register(FocusScope& scope) {
+  if (std::find(live_.begin(), live_.end(), &scope) == live_.end()) live_.push_back(&scope);
+}
+
+void UiNavigation::Unregister(FocusScope& scope) {
+  live_.erase(std::remove(live_.begin(), live_.end(), &scope), live_.end());
+}
 
 UiNavigation::UiNavigation(Engine& engine) : engine_(engine), input_(engine.GetService<Input>()) {
   horizontal_ = input_.AxisIndex("Horizontal");
@@ -56,6 +69,7 @@ UiNavigation::UiNavigation(Engine& engine) : engine_(engine), input_(engine.GetS
   submit_ = input_.ButtonIndex("Submit");
   cancel_ = input_.ButtonIndex("Cancel");
   pause_ = input_.ButtonIndex("Pause");
+  live_.reserve(16);
   scopes_.reserve(16);
   widgets_.reserve(64);
   remembered_.reserve(16);
@@ -67,15 +81,9 @@ ScreenRect UiNavigation::RectOf(const Selectable& widget) {
 }
 
 void UiNavigation::CollectScopes() {
-  scopes_.clear();
-  FindAll<FocusScope>(scopes_);
-  std::size_t kept = 0;
-  for (FocusScope* s : scopes_)
-    if (s->Enabled()) scopes_[kept++] = s;
-  scopes_.resize(kept);
-  // Found in tree order (a child after its parent, a later sibling after an
-  // earlier one); an insertion sort by canvas order keeps that within a
-  // canvas, without the scratch buffer a stable sort would allocate.
+  scopes_.assign(live_.begin(), live_.end());
+  // By canvas order, keeping the order they came up within one: an
+  // insertion sort, without the scratch buffer a stable sort would allocate.
   for (std::size_t i = 1; i < scopes_.size(); ++i) {
     FocusScope* s = scopes_[i];
     const int order = SortOrderOf(s->Owner());

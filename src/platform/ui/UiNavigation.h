@@ -45,6 +45,12 @@ class UiNavigation final : public Service {
   void Hold(bool on) { held_ = on; }
   bool Held() const { return held_; }
 
+  // Scopes while they are enabled and active, in the order they came up: a
+  // panel opened later lies over what was there, and a scene's scopes come up
+  // parent first, in file order.
+  void Register(FocusScope& scope);
+  void Unregister(FocusScope& scope);
+
  private:
   enum class Dir { None, Left, Right, Up, Down };
   void CollectScopes();
@@ -57,6 +63,7 @@ class UiNavigation final : public Service {
   Engine& engine_;
   Input& input_;
   int horizontal_, vertical_, submit_, cancel_, pause_;
+  std::vector<FocusScope*> live_;
   std::vector<FocusScope*> scopes_;
   std::vector<Selectable*> widgets_;
   std::vector<std::pair<Ref<FocusScope>, Ref<Selectable>>> remembered_;  // each scope's focus
