@@ -195,11 +195,18 @@ TEST_F(Menus, EscapeInTheGameOpensThePausePanelAndClosesItAgain) {
   ASSERT_TRUE(RunUntilScene("Main Menu", 5));
 }
 
-TEST_F(Menus, TheMissionPanelsButtonsArePressedWithEnter) {
+TEST_F(Menus, TheMissionPanelsButtonsArePressedWithEnterAndEscapePausesOverThem) {
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
   t.Seconds(1);
   ui::UIManager::Instance()->MissionFailed();
   t.Frames(2);
+  EXPECT_EQ(Focused(), "Restart");
+  // Escape pauses over the panel, and gives it back on resume.
+  Tap("Cancel");
+  ASSERT_TRUE(t.Object("HUD/Pause").ActiveSelf());
+  EXPECT_EQ(Focused(), "Resume");
+  Tap("Cancel");
+  EXPECT_FALSE(t.Object("HUD/Pause").ActiveSelf());
   EXPECT_EQ(Focused(), "Restart");
   Tap("Submit");
   EXPECT_TRUE(t.Object("HUD/Loading").ActiveSelf()) << "the restart reloads the game";
