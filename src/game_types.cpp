@@ -9,6 +9,7 @@
 #include "dialogue/register_types.h"
 #include "missions/register_types.h"
 #include "platform/register_types.h"
+#include "triggers/register_types.h"
 #include "ui/register_types.h"
 
 void RegisterGameTypes(platform::Registry& registry) {
@@ -19,6 +20,7 @@ void RegisterGameTypes(platform::Registry& registry) {
   character::register_types(registry);
   camera::register_types(registry);
   cutscenes::register_types(registry);
+  triggers::register_types(registry);
   ui::register_types(registry);
   missions::register_types(registry);
   dialogue::register_types(registry);

@@ -1,12 +1,17 @@
 // What the lower layers reach of the HUD: the mission panels and buttons the
-// switching operations show, and the focus switch that camera focus and
-// cutscenes take the view with. The HUD manager implements it and claims it
-// when it claims its own single instance.
+// switching operations show, the focus switch that camera focus and cutscenes
+// take the view with, and the action button that context bindings take over.
+// The HUD manager implements it and claims it when it claims its own single
+// instance.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/SingleInstance.h"
+
+namespace platform {
+class Button;
+}
 
 namespace core {
 
@@ -21,6 +26,8 @@ class IHudPanels {
   virtual void SetActionSprite(std::string sprite) = 0;
   // True: the controls and HUD markers fade out and the player's input stops; false gives both back.
   virtual void Focus(bool focus) = 0;
+  // The shared action button that context bindings take over (empty when the HUD has none).
+  virtual platform::Ref<platform::Button> GetActionButton() = 0;
 
   // The claimed HUD; an absent one fails a call as "no UIManager".
   static platform::Single<IHudPanels> Instance() { return _Instance; }

@@ -67,6 +67,7 @@ class UIManager : public core::TickedByHub<core::Manager<UIManager>>, public cor
   void ShowAllowAndStop() override;
   void ShowMissionFailedPanel() override;
   void SetActionSprite(std::string sprite) override;
+  platform::Ref<platform::Button> GetActionButton() override { return ActionButton; }
 };
 
 }  // namespace ui
