@@ -1,16 +1,22 @@
 #include "triggers/register_types.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
+#include "triggers/Align.h"
+#include "triggers/AnimationEventTriggers.h"
 #include "triggers/ButtonEventsAssign.h"
 #include "triggers/ButtonInvoker.h"
 #include "triggers/ConditionalTriggerEvents.h"
 #include "triggers/DelayTriggerEvent.h"
+#include "triggers/Destroy.h"
 #include "triggers/EventTriggers.h"
 #include "triggers/EventTriggersDelay.h"
+#include "triggers/GenerateColliders.h"
 #include "triggers/LookAtTrigger.h"
 #include "triggers/MakeChildEvent.h"
+#include "triggers/TransformPositionLerp.h"
 #include "triggers/TriggerEvents.h"
 
 namespace triggers {
@@ -66,6 +72,30 @@ void register_types(platform::Registry& registry) {
   registry.Component<ButtonInvoker>("ButtonInvoker")
       .Field("Button", &ButtonInvoker::Button)
       .Op("OnClickInvokeButtton", &ButtonInvoker::OnClickInvokeButtton);
+  registry.Record<AnimationEvents>("AnimationEvents")
+      .Field("EventCallBack", &AnimationEvents::EventCallBack)
+      .Field("OnEventCallBack", &AnimationEvents::OnEventCallBack);
+  registry.Component<AnimationEventTriggers>("AnimationEventTriggers")
+      .Field("AnimationCallBacks", &AnimationEventTriggers::AnimationCallBacks)
+      .Op("EventTrigger", &AnimationEventTriggers::EventTrigger);
+  registry.Component<TransformPositionLerp>("TransformPositionLerp")
+      .Field("IsPlayer", &TransformPositionLerp::IsPlayer)
+      .Field("MakeChild", &TransformPositionLerp::MakeChild)
+      .Field("m_Animator", &TransformPositionLerp::m_Animator)
+      .Field("BoneToFollow", &TransformPositionLerp::BoneToFollow)
+      .Field("PositionOffset", &TransformPositionLerp::PositionOffset)
+      .Field("RotationOffset", &TransformPositionLerp::RotationOffset)
+      .Field("LerpPosition", &TransformPositionLerp::LerpPosition)
+      .Field("PositionLerpSpeed", &TransformPositionLerp::PositionLerpSpeed)
+      .Field("PositionLerpTimer", &TransformPositionLerp::PositionLerpTimer)
+      .Field("currentParent", &TransformPositionLerp::currentParent)
+      .Field("speed", &TransformPositionLerp::speed)
+      .Op("StartLerp", &TransformPositionLerp::StartLerp);
+  registry.Component<Align>("Align").Op("AlignTransform", &Align::AlignTransform);
+  registry.Component<Destroy>("Destroy");
+  registry.Component<GenerateColliders>("GenerateColliders")
+      .Op("GanerateColliders", &GenerateColliders::GanerateColliders)
+      .Op("RemoveColliders", &GenerateColliders::RemoveColliders);
 }
 
 }  // namespace triggers

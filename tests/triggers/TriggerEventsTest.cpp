@@ -121,4 +121,22 @@ TEST_F(ConditionalLists, OneDirectionAloneAndADestroyedListAreKeptApart) {
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty());
 }
 
+// Two "Player" tags, and an enter list that strips the visitor of its collider
+// at once: the volume must not look at the destroyed collider for the second tag.
+TEST(TriggerEventsLife, AnEnterListThatDestroysTheVisitorColliderEndsTheLoop) {
+  TestEngine t;
+  t.Load(VolumeScene(R"(, { "type": "TriggerEvents", "fields": { "TriggerTags": ["Player", "Player"],
+      "OnTriggerEnterEvent": [ )" + Say("enter") + R"(, { "target": "@/Player#GenerateColliders", "call": "RemoveColliders" } ],
+      "OnTriggerExitEvent": [ )" + Say("exit") + " ] } }",
+                     ", " + Visitor("Player", "Player", false, R"(, { "type": "GenerateColliders" })")));
+  t.Frames(2, Clock::kFixedStep);
+  t.log().Clear();
+  MoveIn(t, "Player");
+  EXPECT_EQ(t.log().Count("enter"), 1u);
+  EXPECT_EQ(t.Object("Player").GetComponent<Collider>(), nullptr);
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty());
+  MoveOut(t, "Player");
+  EXPECT_EQ(t.log().Count("enter"), 1u);
+}
+
 }  // namespace
