@@ -1,5 +1,6 @@
 // Small engine-only components for test scenes: a timer that fires an event
-// list from a routine, and a probe holding a reference that logs its moments.
+// list from a routine, a probe holding a reference that logs its moments, and
+// a shuttle that moves its node to and fro.
 // Registered by the tests' registries only; the game never sees them.
 #pragma once
 
@@ -35,6 +36,22 @@ class DemoProbe : public platform::Behaviour {
  public:
   platform::Ref<platform::GameObject> player;
   void OnFirstFrame() override;
+};
+
+// Moves its node's world position to and fro between From and To at Speed
+// metres a second, one move each physics step, starting Phase (0..1) of the
+// way along: a body on a shuttle run, whatever its node hangs under.
+class DemoShuttle : public platform::Behaviour {
+ public:
+  platform::Vec3 From{0};
+  platform::Vec3 To{0};
+  float Speed = 1;
+  float Phase = 0;
+  void OnPhysicsStep() override;
+
+ private:
+  float along_ = -1;  // metres from From; negative until the first step
+  bool back_ = false;
 };
 
 void RegisterDemoTypes(platform::Registry& registry);
