@@ -14,6 +14,7 @@
 #include "triggers/EventTriggers.h"
 #include "triggers/EventTriggersDelay.h"
 #include "triggers/GenerateColliders.h"
+#include "triggers/GizmoVisualizer.h"
 #include "triggers/LookAtTrigger.h"
 #include "triggers/MakeChildEvent.h"
 #include "triggers/TransformPositionLerp.h"
@@ -96,6 +97,7 @@ void register_types(platform::Registry& registry) {
   registry.Component<GenerateColliders>("GenerateColliders")
       .Op("GanerateColliders", &GenerateColliders::GanerateColliders)
       .Op("RemoveColliders", &GenerateColliders::RemoveColliders);
+  registry.Component<GizmoVisualizer>("GizmoVisualizer");
 }
 
 }  // namespace triggers
