@@ -1,6 +1,7 @@
 // Fires an event list a number of seconds of game time after this component
-// is enabled. Deactivating its object ends the wait without firing; each
-// enabling starts a new full wait.
+// is enabled. Disabling it or deactivating its object ends the wait without
+// firing (a disabled delay does not go off later, nor twice once enabled
+// again); each enabling starts a new full wait.
 #pragma once
 
 #include "platform/events/EventList.h"
@@ -15,6 +16,7 @@ class EventTriggersDelay : public platform::Behaviour {
   platform::EventList OnEnableEvent;
 
   void OnEnabled() override { StartRoutine(FireLater()); }
+  void OnDisabled() override { StopAllRoutines(); }
 
  private:
   platform::Routine FireLater();

@@ -80,4 +80,19 @@ TEST_F(Delayed, DeactivatingEndsTheWaitAndActivatingStartsAFullOne) {
   EXPECT_EQ(Fired(), 1u);
 }
 
+TEST_F(Delayed, DisablingTheComponentEndsTheWaitSoItNeitherFiresDisabledNorTwiceWhenEnabledAgain) {
+  auto* delayed = t.Object("Delayed").GetComponent<triggers::EventTriggersDelay>();
+  t.Seconds(1);
+  delayed->SetEnabled(false);
+  t.Seconds(1);
+  EXPECT_EQ(Fired(), 0u);
+  delayed->SetEnabled(true);
+  t.Seconds(1.4);
+  EXPECT_EQ(Fired(), 0u);
+  t.Seconds(0.2);
+  EXPECT_EQ(Fired(), 1u);
+  t.Seconds(5);
+  EXPECT_EQ(Fired(), 1u);
+}
+
 }  // namespace
