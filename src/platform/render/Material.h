@@ -38,6 +38,9 @@ struct Material {
   // The colour alpha times "_Alpha".
   float Alpha() const { return color.w * Float("_Alpha", 1.0f); }
   bool Transparent() const { return Alpha() < 1.0f; }
+  // "_CastShadows" 0 keeps a surface out of the shadow map: ground, roads and
+  // other flat things that only receive shadows, and would cost the most to draw there.
+  bool CastsShadows() const { return Float("_CastShadows", 1.0f) > 0.5f; }
 };
 
 // Reads a material file; false with `error` naming the file and the JSON pointer.

@@ -105,7 +105,9 @@ void RenderGatherer::AddLine(RenderFrame& frame, Vec3 a, Vec3 b, float width, Ve
 
 void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, RenderFrame& out) {
   out.instances.clear();
+  out.colors.clear();
   out.batches.clear();
+  out.shadowCasters.clear();
   out.lineTriangles.clear();
   out.particles.clear();
   out.meshRenderers = 0;
@@ -149,8 +151,10 @@ void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, Render
     const Material& material =
         renderer.materials.empty() ? g.materials_.Default() : g.materials_.Get(renderer.materials.front());
     const float depth = glm::dot(center - v.frame->camera.position, v.frame->camera.rotation * Vec3(0, 0, 1));
-    g.items_.push_back({mesh.get(), &material, static_cast<std::uint32_t>(v.scratch->size()), depth,
-                        material.Transparent()});
+    const bool plain = material.texture == ProceduralTexture::None;
+    g.items_.push_back({mesh.get(), &material, plain ? nullptr : &material,
+                        static_cast<std::uint32_t>(v.scratch->size()), depth, material.Transparent(),
+                        material.CastsShadows()});
     v.scratch->push_back(world);
   };
   visit.lines = [](Visit& v, const LineRenderer& line, const Mat4& world) {
@@ -204,19 +208,23 @@ void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, Render
       },
       &visit);
 
-  // Opaque: grouped by material and mesh, each group one instanced batch,
-  // nearest groups first (the depth test then rejects what lies behind).
-  // Transparent: one batch each, farthest first.
+  // Opaque: grouped by mesh, then by whether they cast shadows, then by
+  // texture (plain colours together), each
+  // group one instanced batch, nearest groups first (the depth test then
+  // rejects what lies behind). Transparent: one batch each, farthest first.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.depth > b.depth;
-    if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.casts != b.casts) return a.casts;
+    if (a.key != b.key) return a.key < b.key;
     return a.depth < b.depth;
   });
   for (const Item& item : items_) {
     const bool extend = !item.transparent && !out.batches.empty() && !out.batches.back().transparent &&
-                        out.batches.back().material == item.material && out.batches.back().mesh.get() == item.mesh;
+                        out.batches.back().mesh.get() == item.mesh && out.batches.back().castsShadows == item.casts &&
+                        (item.key ? out.batches.back().material == item.key
+                                  : out.batches.back().material->texture == ProceduralTexture::None);
     if (extend) {
       ++out.batches.back().count;
     } else {
@@ -226,10 +234,24 @@ void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, Render
       b.first = static_cast<std::uint32_t>(out.instances.size());
       b.count = 1;
       b.transparent = item.transparent;
+      b.castsShadows = item.casts && !item.transparent;
       b.depth = item.depth;
       out.batches.push_back(std::move(b));
     }
     out.instances.push_back(scratch_[item.instance]);
+    // A procedural texture is made in the material's colours; a picture is tinted by them.
+    const Material& m = *item.material;
+    const bool tinted = m.texture == ProceduralTexture::None || m.texture == ProceduralTexture::File;
+    out.colors.push_back(Vec4(tinted ? Vec3(m.color) : Vec3(1), m.Alpha()));
+  }
+  // The shadow map needs no colours: every casting instance of a mesh in one
+  // call (they lie together in the instance list).
+  for (const DrawBatch& b : out.batches) {
+    if (b.transparent) break;
+    if (!b.castsShadows) continue;
+    DrawBatch* last = out.shadowCasters.empty() ? nullptr : &out.shadowCasters.back();
+    if (last && last->mesh == b.mesh && last->first + last->count == b.first) last->count += b.count;
+    else out.shadowCasters.push_back(b);
   }
   const auto firstTransparent =
       std::find_if(out.batches.begin(), out.batches.end(), [](const DrawBatch& b) { return b.transparent; });

@@ -38,12 +38,16 @@ struct Frustum {
   bool Sees(Vec3 center, float radius) const;
 };
 
+// Instances of one mesh drawn in one call. Opaque surfaces of plain colour
+// share a batch whatever their material (each instance carries its colour);
+// a textured material has batches of its own.
 struct DrawBatch {
   std::shared_ptr<const Mesh> mesh;
-  const Material* material = nullptr;
+  const Material* material = nullptr;  // its texture and tiling (the first instance's material)
   std::uint32_t first = 0;  // into RenderFrame::instances
   std::uint32_t count = 0;
   bool transparent = false;
+  bool castsShadows = true;
   float depth = 0;  // nearest (opaque) or farthest (transparent) instance
 };
 
@@ -64,7 +68,9 @@ struct RenderFrame {
   float nearClip = 0.3f, farClip = 1000;
   Mat4 view{1}, projection{1}, viewProjection{1};
   std::vector<Mat4> instances;
+  std::vector<Vec4> colors;             // one an instance: its material's colour and alpha
   std::vector<DrawBatch> batches;       // opaque first, then transparent
+  std::vector<DrawBatch> shadowCasters;  // the opaque instances that cast shadows, one batch a mesh
   std::vector<LineVertex> lineTriangles;  // three vertices a triangle, blended
   std::vector<ParticleInstance> particles;
   int meshRenderers = 0;  // seen, before culling
@@ -90,9 +96,11 @@ class RenderGatherer {
   struct Item {
     const Mesh* mesh;
     const Material* material;
+    const Material* key;  // what batches it: null for a plain colour
     std::uint32_t instance;
     float depth;
     bool transparent;
+    bool casts;
   };
   MaterialLibrary& materials_;
   std::vector<Item> items_;

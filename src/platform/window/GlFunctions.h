@@ -39,6 +39,7 @@
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                        \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)            \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)    \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)  \
   X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)            \
   X(PFNGLCREATESHADERPROC, CreateShader)                          \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                          \

@@ -76,6 +76,39 @@ TEST_F(Gathering, ATownOfRepeatedBoxesIsAFewInstancedBatches) {
   EXPECT_EQ(frame.instances.size(), static_cast<std::size_t>(drawn));
 }
 
+// Plain colours share a mesh's batch, each instance with its own colour; a
+// textured material keeps a batch of its own; the shadow map draws every
+// casting instance of a mesh at once, and a receiver-only material not at all.
+TEST_F(Gathering, PlainColoursShareABatchAndTheShadowMapDrawsOneBatchAMesh) {
+  Write("Checks", R"({"color": [1, 1, 1, 1], "texture": "checker", "secondColor": [0, 0, 0, 1]})");
+  Write("Road", R"({"color": [0.2, 0.2, 0.2, 1], "floats": {"_CastShadows": 0}})");
+  Write("Stone", R"({"color": [0.6, 0.6, 0.55, 1]})");
+  std::string objects;
+  const char* materialsOf[] = {"Red", "Stone", "Checks", "Road"};
+  for (int i = 0; i < 8; ++i) {
+    if (i) objects += ",";
+    objects += Box("B" + std::to_string(i), Vec3(static_cast<float>(i) - 4, 0, 10), materialsOf[i % 4]);
+  }
+  objects += "," + Box("Ball", Vec3(0, 2, 10), "Red", "Sphere");
+  Gather(objects);
+  ASSERT_EQ(frame.instances.size(), 9u);
+  ASSERT_EQ(frame.colors.size(), 9u);
+  // Cubes: red and stone together, the checks apart, the road apart (it casts no shadow); the ball.
+  EXPECT_EQ(frame.batches.size(), 4u);
+  for (const DrawBatch& b : frame.batches)
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+      const Vec4 c = frame.colors[i];
+      if (b.material->name == "Checks") EXPECT_EQ(c, Vec4(1)) << "a procedural texture carries its own colours";
+      else if (b.castsShadows) EXPECT_TRUE(c == Vec4(1, 0, 0, 1) || c == materials->Get("Stone").color);
+      else EXPECT_EQ(c, Vec4(0.2f, 0.2f, 0.2f, 1));
+    }
+  // Shadows: the six casting cubes in one call, the ball in another; the roads in none.
+  ASSERT_EQ(frame.shadowCasters.size(), 2u);
+  std::uint32_t cast = 0;
+  for (const DrawBatch& b : frame.shadowCasters) cast += b.count;
+  EXPECT_EQ(cast, 7u);
+}
+
 TEST_F(Gathering, WhatLiesBehindOrBesideTheCameraIsCulled) {
   Gather(Box("Ahead", Vec3(0, 0, 10), "Red") + "," + Box("Behind", Vec3(0, 0, -10), "Red") + "," +
          Box("FarLeft", Vec3(-100, 0, 10), "Red") + "," + Box("Beyond", Vec3(0, 0, 5000), "Red") + "," +

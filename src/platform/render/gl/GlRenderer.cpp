@@ -19,12 +19,14 @@ const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform float uTiling;
+out vec4 vColor;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vLocalNormal;
+out vec2 vUv;
 out vec4 vLight;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
@@ -32,21 +34,24 @@ void main() {
   // The inverse transpose of rotation * scale: rotation * scale^-1.
   vNormal = mat3(aModel) * (aNormal / max(scale * scale, vec3(1e-8)));
   vWorld = world.xyz;
-  vLocal = aPos * scale;
-  vLocalNormal = aNormal;
+  // A texture lies on the face's own plane, in metres of the scaled shape,
+  // projected along the normal's largest axis (each vertex of a flat face
+  // shares its normal, so the whole face takes one projection).
+  vec3 local = aPos * scale;
+  vec3 an = abs(aNormal);
+  vUv = ((an.y >= an.x && an.y >= an.z) ? local.xz : (an.x >= an.z ? local.zy : local.xy)) / uTiling;
   vLight = uLightViewProj * world;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 })";
 
 const char* kLitFs = R"(#version 330 core
+in vec4 vColor;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vLocalNormal;
+in vec2 vUv;
 in vec4 vLight;
-uniform vec4 uColor;
 uniform int uHasTexture;
-uniform float uTiling;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadow;
 uniform vec3 uSunDir;
@@ -61,21 +66,19 @@ float Shadow(float facing) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.002 * (1.0 - facing);
-  vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-  return lit / 9.0;
+  // Four filtered taps half a texel apart: each compares four texels, so the
+  // edge is as soft as a 3x3 kernel at under half the cost.
+  vec2 texel = 0.5 / vec2(textureSize(uShadow, 0));
+  float z = p.z - bias;
+  return 0.25 * (texture(uShadow, vec3(p.xy + vec2(-texel.x, -texel.y), z)) +
+                 texture(uShadow, vec3(p.xy + vec2(texel.x, -texel.y), z)) +
+                 texture(uShadow, vec3(p.xy + vec2(-texel.x, texel.y), z)) +
+                 texture(uShadow, vec3(p.xy + vec2(texel.x, texel.y), z)));
 }
 void main() {
   vec3 n = normalize(vNormal);
-  vec4 base = uColor;
-  if (uHasTexture == 1) {
-    vec3 an = abs(vLocalNormal);
-    vec2 uv = (an.y >= an.x && an.y >= an.z) ? vLocal.xz : (an.x >= an.z ? vLocal.zy : vLocal.xy);
-    base *= texture(uTexture, uv / uTiling);
-  }
+  vec4 base = vColor;
+  if (uHasTexture == 1) base *= texture(uTexture, vUv);
   vec3 toSun = -uSunDir;
   float facing = max(dot(n, toSun), 0.0);
   float lit = facing > 0.0 ? Shadow(facing) : 0.0;
@@ -100,6 +103,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
   vNdc = p;
+  // On the far plane: drawn after the opaque surfaces, it fills only what they left.
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
@@ -211,7 +215,9 @@ std::vector<float> Soup(const Mesh& mesh) {
   return out;
 }
 
-void InstanceAttributes(std::size_t firstInstance) {
+// The instance matrices (and, for the lit pass, colours) from `firstInstance` on.
+void InstanceAttributes(unsigned matrices, unsigned colors, std::size_t firstInstance) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, matrices);
   for (int c = 0; c < 4; ++c) {
     const GLuint loc = static_cast<GLuint>(2 + c);
     gl::EnableVertexAttribArray(loc);
@@ -219,6 +225,15 @@ void InstanceAttributes(std::size_t firstInstance) {
                             reinterpret_cast<const void*>(firstInstance * sizeof(Mat4) + static_cast<std::size_t>(c) * sizeof(Vec4)));
     gl::VertexAttribDivisor(loc, 1);
   }
+  constexpr GLuint kColor = 6;
+  if (!colors) {
+    gl::DisableVertexAttribArray(kColor);
+    return;
+  }
+  gl::BindBuffer(GL_ARRAY_BUFFER, colors);
+  gl::EnableVertexAttribArray(kColor);
+  gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), reinterpret_cast<const void*>(firstInstance * sizeof(Vec4)));
+  gl::VertexAttribDivisor(kColor, 1);
 }
 
 // Grows a stream buffer to hold `bytes` and replaces its content.
@@ -255,7 +270,6 @@ bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string
   auto at = [&](const char* name) { return gl::GetUniformLocation(p.id, name); };
   p.viewProj = at("uViewProj");
   p.lightViewProj = at("uLightViewProj");
-  p.color = at("uColor");
   p.hasTexture = at("uHasTexture");
   p.tiling = at("uTiling");
   p.texture = at("uTexture");
@@ -282,6 +296,7 @@ bool GlRenderer::Init(const std::string& contentDir, std::string& error) {
       !Compile(particles_, kParticlesVs, kParticlesFs, error))
     return false;
   gl::GenBuffers(1, &instanceVbo_);
+  gl::GenBuffers(1, &colorVbo_);
   gl::GenVertexArrays(1, &skyVao_);
 
   gl::GenVertexArrays(1, &lineVao_);
@@ -343,8 +358,8 @@ GlRenderer::~GlRenderer() {
   ForgetTextures();
   for (Program* p : {&lit_, &depth_, &sky_, &lines_, &particles_})
     if (p->id) gl::DeleteProgram(p->id);
-  const unsigned buffers[] = {instanceVbo_, lineVbo_, particleVbo_, quadVbo_};
-  gl::DeleteBuffers(4, buffers);
+  const unsigned buffers[] = {instanceVbo_, colorVbo_, lineVbo_, particleVbo_, quadVbo_};
+  gl::DeleteBuffers(5, buffers);
   const unsigned arrays[] = {skyVao_, lineVao_, particleVao_};
   gl::DeleteVertexArrays(3, arrays);
   gl::DeleteTextures(1, &shadowTexture_);
@@ -361,6 +376,9 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const DrawBatch& batch) {
   if (found != meshes_.end()) return found->second;
   GpuMesh gpu;
   gpu.keep = batch.mesh;
+  for (PrimitiveType closed : {PrimitiveType::Cube, PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                               PrimitiveType::Cone})
+    gpu.closed = gpu.closed || batch.mesh == PrimitiveMesh(closed);
   const std::vector<float> soup = Soup(*batch.mesh);
   gpu.vertices = static_cast<int>(soup.size() / 6);
   gl::GenVertexArrays(1, &gpu.vao);
@@ -415,22 +433,28 @@ unsigned GlRenderer::TextureFor(const Material& material) {
   return texture;
 }
 
-void GlRenderer::DrawBatches(const RenderFrame& frame, bool shadowPass, bool transparent) {
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, bool transparent) {
   const Program& p = shadowPass ? depth_ : lit_;
-  for (const DrawBatch& batch : frame.batches) {
+  bool culling = false;
+  gl::Disable(GL_CULL_FACE);
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_BACK);
+  for (const DrawBatch& batch : batches) {
     if (batch.transparent != transparent) continue;
     GpuMesh& mesh = MeshFor(batch);
     if (mesh.vertices == 0) continue;
+    // Closed shapes hide their back faces: not drawn, they cost no fill.
+    // (Primitives wind clockwise on screen seen from outside.)
+    if (mesh.closed != culling) {
+      culling = mesh.closed;
+      if (culling) gl::Enable(GL_CULL_FACE);
+      else gl::Disable(GL_CULL_FACE);
+    }
     gl::BindVertexArray(mesh.vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    InstanceAttributes(batch.first);
+    InstanceAttributes(instanceVbo_, shadowPass ? 0 : colorVbo_, batch.first);
     if (!shadowPass) {
       const Material& m = *batch.material;
       const unsigned texture = TextureFor(m);
-      // A procedural texture is made in the material's colours; a file is tinted by it.
-      const bool tinted = m.texture == ProceduralTexture::File || !texture;
-      const Vec4 color(tinted ? Vec3(m.color) : Vec3(1), m.Alpha());
-      gl::Uniform4fv(p.color, 1, &color.x);
       gl::Uniform1i(p.hasTexture, texture ? 1 : 0);
       gl::Uniform1f(p.tiling, std::max(m.Float("_Tiling", 4.0f), 0.01f));
       gl::ActiveTexture(GL_TEXTURE0);
@@ -440,6 +464,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, bool shadowPass, bool tra
     ++stats_.drawCalls;
     stats_.triangles += static_cast<std::int64_t>(mesh.vertices / 3) * batch.count;
   }
+  gl::Disable(GL_CULL_FACE);
 }
 
 void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
@@ -449,6 +474,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   if (width <= 0 || height <= 0) return;  // minimised: nothing to draw into
 
   Stream(instanceVbo_, instanceCapacity_, frame.instances.data(), frame.instances.size() * sizeof(Mat4));
+  Stream(colorVbo_, colorCapacity_, frame.colors.data(), frame.colors.size() * sizeof(Vec4));
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_SCISSOR_TEST);
 
@@ -475,7 +501,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   gl::PolygonOffset(2.0f, 4.0f);
   gl::UseProgram(depth_.id);
   gl::UniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
-  DrawBatches(frame, true, false);
+  DrawBatches(frame.shadowCasters, true, false);
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -484,19 +510,6 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   gl::ClearColor(L.horizon.x, L.horizon.y, L.horizon.z, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl::Disable(GL_BLEND);
-
-  gl::Disable(GL_DEPTH_TEST);
-  gl::DepthMask(GL_FALSE);
-  gl::UseProgram(sky_.id);
-  const Mat4 inverse = glm::inverse(frame.viewProjection);
-  gl::UniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &inverse[0][0]);
-  gl::Uniform3fv(sky_.zenith, 1, &L.zenith.x);
-  gl::Uniform3fv(sky_.horizon, 1, &L.horizon.x);
-  gl::Uniform3fv(sky_.groundColor, 1, &L.groundColor.x);
-  gl::Uniform3fv(sky_.sunDir, 1, &L.sunDirection.x);
-  gl::BindVertexArray(skyVao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthMask(GL_TRUE);
@@ -514,7 +527,23 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   gl::Uniform1i(lit_.shadow, 1);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
-  DrawBatches(frame, false, false);
+  DrawBatches(frame.batches, false, false);
+
+  // The sky where no surface is: at the far plane, behind everything drawn.
+  gl::DepthFunc(GL_LEQUAL);
+  gl::DepthMask(GL_FALSE);
+  gl::UseProgram(sky_.id);
+  const Mat4 inverse = glm::inverse(frame.viewProjection);
+  gl::UniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &inverse[0][0]);
+  gl::Uniform3fv(sky_.zenith, 1, &L.zenith.x);
+  gl::Uniform3fv(sky_.horizon, 1, &L.horizon.x);
+  gl::Uniform3fv(sky_.groundColor, 1, &L.groundColor.x);
+  gl::Uniform3fv(sky_.sunDir, 1, &L.sunDirection.x);
+  gl::BindVertexArray(skyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  gl::DepthFunc(GL_LESS);
+  gl::UseProgram(lit_.id);
 
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -543,7 +572,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   gl::UseProgram(lit_.id);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
-  DrawBatches(frame, false, true);
+  DrawBatches(frame.batches, false, true);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
   gl::BindVertexArray(0);

@@ -1,6 +1,7 @@
 // The OpenGL 3.3 backend: submits a gathered RenderFrame. One directional
 // sun with a shadow map (3x3 PCF), hemisphere ambient, distance fog and a
-// sky gradient; one instanced draw call per batch; lines and particles
+// sky gradient; one instanced draw call per batch (one per mesh for the
+// shadow map), back faces of closed shapes culled; lines and particles
 // blended after the opaque surfaces. GPU copies of meshes and textures are
 // made on first sight and kept.
 #pragma once
@@ -53,31 +54,32 @@ class GlRenderer {
     std::shared_ptr<const Mesh> keep;
     unsigned vao = 0, vbo = 0;
     int vertices = 0;
+    bool closed = false;  // a closed primitive, whose back faces never show
   };
   struct Program {
     unsigned id = 0;
-    int viewProj = -1, lightViewProj = -1, color = -1, hasTexture = -1, tiling = -1, texture = -1, shadow = -1,
+    int viewProj = -1, lightViewProj = -1, hasTexture = -1, tiling = -1, texture = -1, shadow = -1,
         sunDir = -1, sunColor = -1, skyColor = -1, groundColor = -1, fogColor = -1, fogDensity = -1, camera = -1,
         invViewProj = -1, zenith = -1, horizon = -1, right = -1, up = -1;
   };
   GpuMesh& MeshFor(const DrawBatch& batch);
   unsigned TextureFor(const Material& material);
-  void DrawBatches(const RenderFrame& frame, bool shadowPass, bool transparent);
+  void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, bool transparent);
   bool Compile(Program& p, const char* vs, const char* fs, std::string& error);
 
   std::string contentDir_;
   Lighting lighting_;
   RenderStats stats_;
   Program lit_, depth_, sky_, lines_, particles_;
-  unsigned instanceVbo_ = 0;
-  std::size_t instanceCapacity_ = 0;
+  unsigned instanceVbo_ = 0, colorVbo_ = 0;
+  std::size_t instanceCapacity_ = 0, colorCapacity_ = 0;
   unsigned skyVao_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   std::size_t lineCapacity_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0, quadVbo_ = 0;
   std::size_t particleCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
   Mat4 lightViewProj_{1};
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Material*, unsigned> textures_;
