@@ -191,21 +191,18 @@ bool SettingsScreen::Bind(const SettingsBinding& row, int code) {
   if (!mine) return false;
   const int old = mine->empty() ? -1 : mine->front();
   if (old == code) return true;
-  // One key, one action: a row that had the new key takes this row's old one.
+  // One key, one action: a row that had the new key takes this row's old one
+  // (or loses it, when this row had none), without holding a key twice.
   for (const SettingsBinding& other : bindings) {
     if (other.device != row.device) continue;
     std::vector<int>* theirs = CodesOf(s.bindings, other);
-    if (!theirs || theirs == mine) continue;
-    for (int& c : *theirs)
-      if (c == code) c = old;
-    const bool hadOld = std::count(theirs->begin(), theirs->end(), old) > 1 || old < 0;
-    if (hadOld) {
-      // Not twice the same key, and no empty slot.
-      std::vector<int> unique;
-      for (int c : *theirs)
-        if (c >= 0 && std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(c);
-      *theirs = unique;
+    if (!theirs || theirs == mine || std::find(theirs->begin(), theirs->end(), code) == theirs->end()) continue;
+    std::vector<int> kept;
+    for (int c : *theirs) {
+      const int now = c == code ? old : c;
+      if (now >= 0 && std::find(kept.begin(), kept.end(), now) == kept.end()) kept.push_back(now);
     }
+    *theirs = std::move(kept);
   }
   if (auto it = std::find(mine->begin(), mine->end(), code); it != mine->end()) std::iter_swap(mine->begin(), it);
   else if (mine->empty()) mine->push_back(code);
