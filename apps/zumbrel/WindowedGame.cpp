@@ -167,7 +167,8 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     std::cerr << "zumbrel: " << error << "\n";
     return 2;
   }
-  platform::MaterialLibrary materials(contentDir);
+  // The engine's own materials: what game code fades is what is drawn.
+  platform::MaterialLibrary& materials = platform::Materials();
   platform::RenderGatherer gatherer(materials);
   platform::RenderFrame renderFrame;
   platform::GlRenderer renderer;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 
@@ -15,6 +16,15 @@ float Material::Float(std::string_view property, float fallback) const {
   for (const auto& [key, value] : floats)
     if (key == property) return value;
   return fallback;
+}
+
+void Material::SetFloat(std::string_view property, float value) {
+  for (auto& [key, v] : floats)
+    if (key == property) {
+      v = value;
+      return;
+    }
+  floats.emplace_back(std::string(property), value);
 }
 
 namespace {
@@ -175,7 +185,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-const Material& MaterialLibrary::Get(std::string_view name) {
+Material& MaterialLibrary::Get(std::string_view name) {
   if (name.empty()) return default_;
   if (auto it = materials_.find(name); it != materials_.end()) return *it->second;
   auto m = std::make_unique<Material>();
@@ -209,5 +219,17 @@ bool MaterialLibrary::Reload(std::string& error) {
   for (auto& [name, m] : fresh) *materials_[name] = std::move(m);
   return true;
 }
+
+namespace {
+
+class MaterialService final : public Service {
+ public:
+  explicit MaterialService(Engine& engine) : library(engine.Config().contentDir) {}
+  MaterialLibrary library;
+};
+
+}  // namespace
+
+MaterialLibrary& Materials() { return Engine::Current().GetService<MaterialService>().library; }
 
 }  // namespace platform

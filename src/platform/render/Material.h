@@ -35,6 +35,9 @@ struct Material {
 
   // A named float, or `fallback` when the material has none.
   float Float(std::string_view property, float fallback) const;
+  // Sets a named float (adding it when the material has none): every surface
+  // drawn with this material shows the change.
+  void SetFloat(std::string_view property, float value);
   // The colour alpha times "_Alpha".
   float Alpha() const { return color.w * Float("_Alpha", 1.0f); }
   bool Transparent() const { return Alpha() < 1.0f; }
@@ -64,7 +67,9 @@ TextureImage MakeProceduralTexture(ProceduralTexture kind, Vec4 color, Vec4 seco
 class MaterialLibrary {
  public:
   explicit MaterialLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
-  const Material& Get(std::string_view name);
+  // The one shared material of that name: a change to it shows on every
+  // surface that names it.
+  Material& Get(std::string_view name);
   // The material of surfaces that name none.
   const Material& Default() const { return default_; }
   // Reads every file again (the content was edited); false with the first error.
@@ -76,5 +81,9 @@ class MaterialLibrary {
   Material default_{"Default", Vec4(0.7f, 0.7f, 0.7f, 1)};
   std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;
 };
+
+// The running engine's materials, read from its content folder: the ones the
+// window draws with, so a change made by game code (a fading "_Alpha") shows.
+MaterialLibrary& Materials();
 
 }  // namespace platform

@@ -87,13 +87,12 @@ struct Visit {
 
 }  // namespace
 
-void RenderGatherer::AddLine(RenderFrame& frame, Vec3 a, Vec3 b, float width, Vec4 colorA, Vec4 colorB) const {
-  const Vec3 along = b - a;
-  Vec3 side = glm::cross(along, a - frame.camera.position);
-  const float len = glm::length(side);
-  if (len < 1e-9f) return;
-  side *= 0.5f * width / len;
-  LineVertex v[4] = {{a - side, colorA}, {a + side, colorA}, {b - side, colorB}, {b + side, colorB}};
+void RenderGatherer::AddSegment(RenderFrame& frame, Vec3 a, Vec3 b, Vec3 sideA, Vec3 sideB, Vec4 colorA, Vec4 colorB,
+                                float uA, float uB) {
+  const LineVertex v[4] = {{a - sideA, colorA, Vec2(uA, 0)},
+                           {a + sideA, colorA, Vec2(uA, 1)},
+                           {b - sideB, colorB, Vec2(uB, 0)},
+                           {b + sideB, colorB, Vec2(uB, 1)}};
   auto& out = frame.lineTriangles;
   out.push_back(v[0]);
   out.push_back(v[1]);
@@ -103,12 +102,22 @@ void RenderGatherer::AddLine(RenderFrame& frame, Vec3 a, Vec3 b, float width, Ve
   out.push_back(v[3]);
 }
 
+void RenderGatherer::AddLine(RenderFrame& frame, Vec3 a, Vec3 b, float width, Vec4 colorA, Vec4 colorB) const {
+  const Vec3 along = b - a;
+  Vec3 side = glm::cross(along, a - frame.camera.position);
+  const float len = glm::length(side);
+  if (len < 1e-9f) return;
+  side *= 0.5f * width / len;
+  AddSegment(frame, a, b, side, side, colorA, colorB, 0, 1);
+}
+
 void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, RenderFrame& out) {
   out.instances.clear();
   out.colors.clear();
   out.batches.clear();
   out.shadowCasters.clear();
   out.lineTriangles.clear();
+  out.lineBatches.clear();
   out.particles.clear();
   out.meshRenderers = 0;
   out.culled = 0;
@@ -161,18 +170,53 @@ void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, Render
     const std::size_t n = line.positions.size();
     if (n < 2) return;
     const std::size_t segments = line.loop ? n : n - 1;
+    auto point = [&](std::size_t i) {
+      const Vec3 p = line.positions[i % n];
+      return line.useWorldSpace ? p : Vec3(world * Vec4(p, 1));
+    };
+    float total = 0;
+    for (std::size_t i = 0; i < segments; ++i) total += glm::length(point(i + 1) - point(i));
+    const Material* material = line.material.empty() ? nullptr : &v.self->materials_.Get(line.material);
+    // A procedural texture carries the material's colours; a file or no texture is tinted by it.
+    Vec4 tint(1);
+    if (material) {
+      const bool tinted = material->texture == ProceduralTexture::None || material->texture == ProceduralTexture::File;
+      tint = Vec4(tinted ? Vec3(material->color) : Vec3(1), material->Alpha());
+    }
+    const float tiling = material ? std::max(material->Float("_Tiling", 1.0f), 0.01f) : 1.0f;
+    const Vec3 facing = glm::length(Vec3(world[2])) > 0 ? glm::normalize(Vec3(world[2])) : Vec3(0, 0, 1);
+    // The side of the ribbon at point i: across the line, in the plane it faces.
+    auto side = [&](Vec3 a, Vec3 b, float width) {
+      const Vec3 normal = line.alignment == LineAlignment::TransformZ ? facing : a - v.frame->camera.position;
+      Vec3 s = glm::cross(normal, b - a);
+      const float len = glm::length(s);
+      return len < 1e-9f ? Vec3(0) : s * (0.5f * width / len);
+    };
+    auto u = [&](std::size_t i, float distance) {
+      switch (line.textureMode) {
+        case LineTextureMode::Stretch: return total > 0 ? distance / total : 0.0f;
+        case LineTextureMode::Tile: return distance / tiling;
+        case LineTextureMode::DistributePerSegment: return static_cast<float>(i) / static_cast<float>(segments);
+        case LineTextureMode::RepeatPerSegment: return static_cast<float>(i);
+      }
+      return 0.0f;
+    };
+    const std::uint32_t first = static_cast<std::uint32_t>(v.frame->lineTriangles.size());
+    float distance = 0;
     for (std::size_t i = 0; i < segments; ++i) {
       const float t0 = static_cast<float>(i) / static_cast<float>(segments);
       const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-      Vec3 a = line.positions[i], b = line.positions[(i + 1) % n];
-      if (!line.useWorldSpace) {
-        a = Vec3(world * Vec4(a, 1));
-        b = Vec3(world * Vec4(b, 1));
-      }
+      const Vec3 a = point(i), b = point(i + 1);
+      const float length = glm::length(b - a);
       const float w = LerpUnclamped(line.startWidth, line.endWidth, 0.5f * (t0 + t1));
-      v.self->AddLine(*v.frame, a, b, w, glm::mix(line.startColor, line.endColor, t0),
-                      glm::mix(line.startColor, line.endColor, t1));
+      const Vec3 s = side(a, b, w);
+      if (s != Vec3(0))
+        AddSegment(*v.frame, a, b, s, s, line.ColorAt(t0) * tint, line.ColorAt(t1) * tint, u(i, distance),
+                   u(i + 1, distance + length));
+      distance += length;
     }
+    const std::uint32_t count = static_cast<std::uint32_t>(v.frame->lineTriangles.size()) - first;
+    if (material && count > 0) v.frame->lineBatches.push_back({material, first, count});
   };
 
   find_detail::ForEachObject(

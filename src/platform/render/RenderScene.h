@@ -54,6 +54,15 @@ struct DrawBatch {
 struct LineVertex {
   Vec3 position;
   Vec4 color;
+  Vec2 uv{0};  // u along the line, v across it
+};
+
+// Line triangles drawn with one material's texture; triangles outside every
+// batch (debug lines) are plain colour.
+struct LineBatch {
+  const Material* material = nullptr;
+  std::uint32_t first = 0;  // into RenderFrame::lineTriangles
+  std::uint32_t count = 0;
 };
 
 struct ParticleInstance {
@@ -72,6 +81,7 @@ struct RenderFrame {
   std::vector<DrawBatch> batches;       // opaque first, then transparent
   std::vector<DrawBatch> shadowCasters;  // the opaque instances that cast shadows, one batch a mesh
   std::vector<LineVertex> lineTriangles;  // three vertices a triangle, blended
+  std::vector<LineBatch> lineBatches;     // in the order of lineTriangles
   std::vector<ParticleInstance> particles;
   int meshRenderers = 0;  // seen, before culling
   int culled = 0;
@@ -91,6 +101,9 @@ class RenderGatherer {
   void Gather(Engine& engine, const GatherOptions& options, RenderFrame& out);
   // Extra world-space lines for this frame only (debug drawing), appended as ribbons.
   void AddLine(RenderFrame& frame, Vec3 a, Vec3 b, float width, Vec4 colorA, Vec4 colorB) const;
+  // One ribbon segment whose sides lie along `side` (half the width each way).
+  static void AddSegment(RenderFrame& frame, Vec3 a, Vec3 b, Vec3 sideA, Vec3 sideB, Vec4 colorA, Vec4 colorB,
+                         float uA, float uB);
 
  private:
   struct Item {

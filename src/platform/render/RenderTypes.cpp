@@ -35,6 +35,16 @@ void RegisterRenderTypes(Registry& registry) {
   registry.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Field("bones", &SkinnedMeshRenderer::bones)
       .Field("materials", &SkinnedMeshRenderer::materials);
+  registry.Enum<LineTextureMode>("LineTextureMode", {{"Stretch", LineTextureMode::Stretch},
+                                                      {"Tile", LineTextureMode::Tile},
+                                                      {"DistributePerSegment", LineTextureMode::DistributePerSegment},
+                                                      {"RepeatPerSegment", LineTextureMode::RepeatPerSegment}});
+  registry.Enum<LineAlignment>("LineAlignment",
+                               {{"View", LineAlignment::View}, {"TransformZ", LineAlignment::TransformZ}});
+  registry.Record<GradientColorKey>("GradientColorKey")
+      .Field("time", &GradientColorKey::time)
+      .Field("color", &GradientColorKey::color);
+  registry.Record<Gradient>("Gradient").Field("colorKeys", &Gradient::colorKeys);
   registry.Component<LineRenderer>("LineRenderer")
       .Field("positions", &LineRenderer::positions)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
@@ -42,7 +52,13 @@ void RegisterRenderTypes(Registry& registry) {
       .Field("startWidth", &LineRenderer::startWidth)
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("startColor", &LineRenderer::startColor)
-      .Field("endColor", &LineRenderer::endColor);
+      .Field("endColor", &LineRenderer::endColor)
+      .Field("colorGradient", &LineRenderer::colorGradient)
+      .Field("material", &LineRenderer::material)
+      .Field("textureMode", &LineRenderer::textureMode)
+      .Field("alignment", &LineRenderer::alignment)
+      .Field("receiveShadows", &LineRenderer::receiveShadows)
+      .Field("castShadows", &LineRenderer::castShadows);
 }
 
 }  // namespace platform

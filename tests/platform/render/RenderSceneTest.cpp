@@ -142,6 +142,59 @@ TEST_F(Gathering, AMaterialWithoutAFileIsDrawnGreyAndNamedInTheLog) {
                                 platform::LogLevel::Error));
 }
 
+// A line on the ground: points 3 then 4 metres apart, on a node turned to lie flat.
+std::string GroundLine(const std::string& mode, const std::string& material = "Tinted") {
+  return R"({"name": "PathLine", "rotation": [90, 0, 0], "components": [{"type": "LineRenderer", "fields": {
+      "positions": [[0, 0, 5], [3, 0, 5], [3, 0, 9]], "startWidth": 0.5, "endWidth": 0.5,
+      "alignment": "TransformZ", "textureMode": ")" + mode + R"(", "material": ")" + material + R"(",
+      "colorGradient": {"colorKeys": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [0, 0, 1, 0.5]}]}}}]})";
+}
+
+TEST_F(Gathering, ALineFacingItsNodesZLiesFlatTintedAndFadedByItsMaterialInOneBatch) {
+  Write("Tinted", R"({"color": [1, 0.5, 0.25, 1], "floats": {"_Alpha": 0.4, "_Tiling": 2}})");
+  Gather(GroundLine("Stretch"));
+  ASSERT_EQ(frame.lineTriangles.size(), 12u);
+  for (const LineVertex& v : frame.lineTriangles) EXPECT_NEAR(v.position.y, 0.0f, 1e-5f);
+  // 0.5 wide across the first segment (along x), then across the second (along z).
+  EXPECT_NEAR(glm::length(frame.lineTriangles[1].position - frame.lineTriangles[0].position), 0.5f, 1e-5f);
+  EXPECT_NEAR(std::abs(frame.lineTriangles[1].position.z - frame.lineTriangles[0].position.z), 0.5f, 1e-5f);
+  EXPECT_NEAR(std::abs(frame.lineTriangles[7].position.x - frame.lineTriangles[6].position.x), 0.5f, 1e-5f);
+  // Gradient times tint: white at the start, half-way blue at the middle, alpha times "_Alpha".
+  EXPECT_NEAR(frame.lineTriangles[0].color.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(frame.lineTriangles[0].color.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(frame.lineTriangles[0].color.w, 0.4f, 1e-5f);
+  EXPECT_NEAR(frame.lineTriangles[2].color.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(frame.lineTriangles[2].color.w, 0.4f * 0.75f, 1e-5f);
+  ASSERT_EQ(frame.lineBatches.size(), 1u);
+  EXPECT_EQ(frame.lineBatches[0].first, 0u);
+  EXPECT_EQ(frame.lineBatches[0].count, 12u);
+  EXPECT_EQ(frame.lineBatches[0].material->name, "Tinted");
+  // The material is the shared one: a change made to it shows on the next gather.
+  materials->Get("Tinted").SetFloat("_Alpha", 0.1f);
+  RenderGatherer(*materials).Gather(t->engine(), {}, frame);
+  EXPECT_NEAR(frame.lineTriangles[0].color.w, 0.1f, 1e-5f);
+}
+
+TEST_F(Gathering, TheTextureModeSetsHowTheTextureRunsAlongTheLine) {
+  Write("Tinted", R"({"color": [1, 1, 1, 1], "texture": "checker", "floats": {"_Tiling": 2}})");
+  struct Case {
+    const char* mode;
+    float u[3];  // at the three points
+  };
+  for (const Case& c : {Case{"Stretch", {0, 3.0f / 7, 1}}, Case{"Tile", {0, 1.5f, 3.5f}},
+                        Case{"DistributePerSegment", {0, 0.5f, 1}}, Case{"RepeatPerSegment", {0, 1, 2}}}) {
+    SCOPED_TRACE(c.mode);
+    Gather(GroundLine(c.mode));
+    ASSERT_EQ(frame.lineTriangles.size(), 12u);
+    EXPECT_NEAR(frame.lineTriangles[0].uv.x, c.u[0], 1e-5f);
+    EXPECT_NEAR(frame.lineTriangles[2].uv.x, c.u[1], 1e-5f);
+    EXPECT_NEAR(frame.lineTriangles[6].uv.x, c.u[1], 1e-5f);
+    EXPECT_NEAR(frame.lineTriangles[8].uv.x, c.u[2], 1e-5f);
+    EXPECT_EQ(frame.lineTriangles[0].uv.y, 0.0f);
+    EXPECT_EQ(frame.lineTriangles[1].uv.y, 1.0f);
+  }
+}
+
 TEST(RenderMatrices, TheViewMirrorsZSoTheCameraLooksDownGlsMinusZ) {
   CameraPose pose;
   pose.position = Vec3(1, 2, 3);

@@ -130,14 +130,19 @@ void main() {
 const char* kLinesVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
 out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); })";
+out vec2 vUv;
+void main() { vColor = aColor; vUv = aUv; gl_Position = uViewProj * vec4(aPos, 1.0); })";
 
 const char* kLinesFs = R"(#version 330 core
 in vec4 vColor;
+in vec2 vUv;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor; })";
+void main() { fragColor = uHasTexture == 1 ? vColor * texture(uTexture, vUv) : vColor; })";
 
 const char* kParticlesVs = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
@@ -307,6 +312,9 @@ bool GlRenderer::Init(const std::string& contentDir, std::string& error) {
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(0));
   gl::EnableVertexAttribArray(1);
   gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(sizeof(Vec3)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(sizeof(Vec3) + sizeof(Vec4)));
 
   gl::GenVertexArrays(1, &particleVao_);
   gl::GenBuffers(1, &quadVbo_);
@@ -551,10 +559,25 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   if (!frame.lineTriangles.empty()) {
     gl::UseProgram(lines_.id);
     gl::UniformMatrix4fv(lines_.viewProj, 1, GL_FALSE, &frame.viewProjection[0][0]);
+    gl::Uniform1i(lines_.texture, 0);
     Stream(lineVbo_, lineCapacity_, frame.lineTriangles.data(), frame.lineTriangles.size() * sizeof(LineVertex));
     gl::BindVertexArray(lineVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.lineTriangles.size()));
-    ++stats_.drawCalls;
+    gl::ActiveTexture(GL_TEXTURE0);
+    auto draw = [&](std::size_t first, std::size_t count, const Material* material) {
+      if (count == 0) return;
+      const unsigned texture = material ? TextureFor(*material) : 0;
+      gl::Uniform1i(lines_.hasTexture, texture ? 1 : 0);
+      gl::BindTexture(GL_TEXTURE_2D, texture);
+      gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+      ++stats_.drawCalls;
+    };
+    std::size_t at = 0;
+    for (const LineBatch& batch : frame.lineBatches) {
+      draw(at, batch.first - at, nullptr);
+      draw(batch.first, batch.count, batch.material);
+      at = batch.first + batch.count;
+    }
+    draw(at, frame.lineTriangles.size() - at, nullptr);
     stats_.triangles += static_cast<std::int64_t>(frame.lineTriangles.size() / 3);
   }
   if (!frame.particles.empty()) {
