@@ -8,6 +8,7 @@
 #include "data/register_types.h"
 #include "dialogue/register_types.h"
 #include "missions/register_types.h"
+#include "navigation/register_types.h"
 #include "platform/register_types.h"
 #include "triggers/register_types.h"
 #include "ui/register_types.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes(platform::Registry& registry) {
   camera::register_types(registry);
   cutscenes::register_types(registry);
   triggers::register_types(registry);
+  navigation::register_types(registry);
   ui::register_types(registry);
   missions::register_types(registry);
   dialogue::register_types(registry);
