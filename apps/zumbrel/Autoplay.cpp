@@ -81,7 +81,10 @@ bool Autoplayer::StepFrontEnd(double now) {
 }
 
 void Autoplayer::Step() {
-  if (StepFrontEnd(platform::Time::UnscaledNow())) return;
+  if (StepFrontEnd(platform::Time::UnscaledNow())) {
+    bot_.Idle();
+    return;
+  }
   ui::UIManager* manager = ui::UIManager::Instance().Get();
   platform::GameObject* open = nullptr;
   std::string_view wanted;
@@ -98,8 +101,10 @@ void Autoplayer::Step() {
   if (!open) {
     panel_ = {};
     pressed_ = false;
+    bot_.Step(now);
     return;
   }
+  bot_.Idle();
   if (open->Id() != panel_) {
     panel_ = open->Id();
     shownSince_ = now;

@@ -1,11 +1,13 @@
-// A minimal scripted player for headless runs, pressing buttons through the
-// touch path as a person would: on the main menu it presses play; on the
+// The scripted player of --autoplay, acting through the touch path and the
+// input layer as a person would: on the main menu it presses play; on the
 // level selector it pages to the highest unlocked card and presses it; in
-// the game, whenever a mission panel has been on screen for one second, it
-// presses that panel's button (next on the complete panel, restart on the
-// failed one).
+// the game it plays the mission (PlayerBot: to the objective on foot or by
+// car, buttons and conversations), and whenever a mission panel has been on
+// screen for one second it presses that panel's button (next on the complete
+// panel, restart on the failed one).
 #pragma once
 
+#include "PlayerBot.h"
 #include "platform/object/Object.h"
 
 namespace platform {
@@ -19,12 +21,15 @@ class Autoplayer {
   // Call once after each engine frame.
   void Step();
   int Presses() const { return presses_; }
+  // The player inside the missions; set pieces add their abilities to it.
+  PlayerBot& Player() { return bot_; }
 
  private:
   // The front-end screens; true while one of them is up.
   bool StepFrontEnd(double now);
   void Press(platform::GameObject& button);
 
+  PlayerBot bot_;
   platform::ObjectId panel_{};
   double shownSince_ = 0;
   bool pressed_ = false;

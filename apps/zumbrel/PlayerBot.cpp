@@ -1,0 +1,387 @@
+#include "PlayerBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/ControllerInputManager.h"
+#include "core/GameManager.h"
+#include "navigation/PathTarget.h"
+#include "platform/engine/Engine.h"
+#include "platform/hud/HudMarker.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavigationService.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiInput.h"
+#include "platform/vehicles/VehicleCameraController.h"
+#include "platform/vehicles/VehicleController.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+using platform::Vec3;
+
+namespace {
+
+Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Flat(b - a)); }
+bool Showing(const platform::GameObject* g) { return g && g->ActiveInHierarchy(); }
+
+// Signed turn from `from` to `to` about the vertical, degrees (positive: to the right, toward +x from +z).
+float TurnTo(Vec3 from, Vec3 to) {
+  from = Flat(from);
+  to = Flat(to);
+  const float cross = from.z * to.x - from.x * to.z;
+  return glm::degrees(std::atan2(cross, glm::dot(from, to)));
+}
+
+// The lowest point of the objective's trigger boxes and spheres, and their
+// middle; false when it has none.
+bool VolumeBounds(const platform::GameObject& objective, float& bottom, Vec3& middle) {
+  std::vector<platform::Collider*> colliders;
+  objective.GetComponentsInChildren<platform::Collider>(colliders);
+  bool any = false;
+  for (platform::Collider* c : colliders) {
+    if (!c->IsTrigger() || !c->Enabled()) continue;
+    const platform::Transform& node = c->Node();
+    Vec3 centre;
+    float half = 0;
+    if (auto* box = dynamic_cast<platform::BoxCollider*>(c)) {
+      centre = node.TransformPoint(box->Center());
+      half = 0.5f * box->Size().y * node.LossyScale().y;
+    } else if (auto* sphere = dynamic_cast<platform::SphereCollider*>(c)) {
+      centre = node.TransformPoint(sphere->Center());
+      half = sphere->Radius() * node.LossyScale().y;
+    } else {
+      continue;
+    }
+    if (!any || centre.y - half < bottom) {
+      bottom = centre.y - half;
+      middle = centre;
+    }
+    any = true;
+  }
+  return any;
+}
+
+// ---- Abilities ----------------------------------------------------------------
+
+// An on-screen context button (the HUD's action button a volume offers): pressed
+// once it has been up a moment.
+class PressContextButton final : public BotAbility {
+ public:
+  const char* Name() const override { return "context button"; }
+  bool Wants(const BotView& view) override {
+    button_ = nullptr;
+    ui::UIManager* ui = ui::UIManager::Instance().Get();
+    platform::Button* b = ui ? ui->ActionButton.Get() : nullptr;
+    if (!b || !Showing(&b->Owner()) || !b->interactable) {
+      since_ = -1;
+      return false;
+    }
+    if (since_ < 0) since_ = view.now;
+    if (view.now - since_ < 0.4 || view.now - pressed_ < 1.0) return false;
+    button_ = &b->Owner();
+    return true;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    out.touch = button_;
+    pressed_ = view.now;
+  }
+
+ private:
+  platform::GameObject* button_ = nullptr;
+  double since_ = -1;
+  double pressed_ = -10;
+};
+
+// A conversation's box: its Next button is pressed once the line has been read.
+class AdvanceConversation final : public BotAbility {
+ public:
+  const char* Name() const override { return "conversation"; }
+  bool Wants(const BotView& view) override {
+    next_ = FindNext();
+    if (!next_) {
+      since_ = -1;
+      return false;
+    }
+    if (since_ < 0) since_ = view.now;
+    return view.now - since_ >= 1.5 && view.now - pressed_ >= 1.5;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    out.touch = next_;
+    pressed_ = view.now;
+    since_ = view.now;
+  }
+
+ private:
+  // An interactable "Next" on show that is not the mission panels' (those are the autoplayer's).
+  static platform::GameObject* FindNext() {
+    ui::UIManager* ui = ui::UIManager::Instance().Get();
+    if (!ui) return nullptr;
+    std::vector<platform::Button*> buttons;
+    platform::FindAll(buttons);
+    for (platform::Button* b : buttons) {
+      if (b->Owner().Name() != "Next" || !b->interactable || !b->Enabled()) continue;
+      bool onPanel = false;
+      for (platform::GameObject* panel : {ui->MissionCompletePanel.Get(), ui->MissionFailedPanel.Get()})
+        if (panel && b->Node().IsChildOf(panel->Node())) onPanel = true;
+      if (!onPanel) return &b->Owner();
+    }
+    return nullptr;
+  }
+  platform::GameObject* next_ = nullptr;
+  double since_ = -1;
+  double pressed_ = -10;
+};
+
+// On foot by the player car when the objective is the car: the action button gets in.
+class EnterCar final : public BotAbility {
+ public:
+  const char* Name() const override { return "enter car"; }
+  bool Wants(const BotView& view) override {
+    if (view.mode != BotMode::OnFoot || !view.objective || !view.hub) return false;
+    platform::GameObject* car = view.hub->PlayerCar.Get();
+    if (!car || !car->ActiveInHierarchy()) return false;
+    const Vec3 at = car->Node().Position();
+    return FlatDistance(view.goal, at) < 4.0f && FlatDistance(view.position, at) < 3.0f && view.now - pressed_ > 1.5;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    out.action = true;
+    pressed_ = view.now;
+  }
+
+ private:
+  double pressed_ = -10;
+};
+
+// Follows a navigation-mesh path to the objective; re-plans as things move.
+class PathFollower {
+ public:
+  // The point to head for now, and the length still to go; false without an objective.
+  bool Next(const BotView& view, float reach, float lookAhead, Vec3& toward, float& remaining) {
+    if (!view.objective) return false;
+    const bool moved = FlatDistance(plannedGoal_, view.goal) > 0.5f;
+    if (moved || view.now - planned_ > 0.5 || path_.corners.empty()) {
+      planned_ = view.now;
+      plannedGoal_ = view.goal;
+      path_.Clear();
+      if (!platform::CalculatePath(view.position, view.goal, platform::kAllAreas, path_)) {
+        path_.corners.clear();
+        path_.corners.push_back(view.position);
+        path_.corners.push_back(view.goal);  // off the mesh: straight at it
+      }
+      corner_ = 1;
+    }
+    const auto& c = path_.corners;
+    while (corner_ + 1 < c.size() && FlatDistance(view.position, c[corner_]) < reach) ++corner_;
+    // Head for the first corner at least `lookAhead` away (drivers cut toward it).
+    std::size_t aim = std::min(corner_, c.size() - 1);
+    while (aim + 1 < c.size() && FlatDistance(view.position, c[aim]) < lookAhead) ++aim;
+    toward = c[aim];
+    remaining = FlatDistance(view.position, c[std::min(corner_, c.size() - 1)]);
+    for (std::size_t i = corner_; i + 1 < c.size(); ++i) remaining += FlatDistance(c[i], c[i + 1]);
+    return true;
+  }
+
+ private:
+  platform::NavPath path_;
+  std::size_t corner_ = 1;
+  double planned_ = -10;
+  Vec3 plannedGoal_{1e9f};
+};
+
+// Walks, runs and jumps to the objective.
+class GoOnFoot final : public BotAbility {
+ public:
+  const char* Name() const override { return "on foot"; }
+  bool Wants(const BotView& view) override { return view.mode == BotMode::OnFoot && view.objective; }
+  void Act(const BotView& view, BotControls& out) override {
+    Vec3 toward;
+    float remaining = 0;
+    if (!path_.Next(view, 0.6f, 0.0f, toward, remaining)) return;
+    float bottom = 0;
+    Vec3 middle;
+    const bool volume = VolumeBounds(*view.objective, bottom, middle);
+    // A volume out of reach above the marker: stand under it and jump.
+    const bool raised = volume && bottom > view.position.y + 1.9f;
+    const float arrive = raised ? 0.35f : 0.3f;
+    if (remaining > arrive) {
+      float scale = remaining < 1.5f ? std::max(0.35f, remaining / 1.5f) : 1.0f;
+      StickFor(view, toward - view.position, out.horizontal, out.vertical);
+      out.horizontal *= scale;
+      out.vertical *= scale;
+    }
+    // Run when far, walk near: the controls toggle, so press only to change.
+    const bool wantRun = remaining > 6.0f;
+    if (view.controller && view.controller->m_Run != wantRun && view.now - toggled_ > 0.5) {
+      out.run = true;
+      toggled_ = view.now;
+    }
+    const bool under = raised && FlatDistance(view.position, middle) < 1.2f;
+    // Stuck against something low: a jump gets over it.
+    if (view.now - sampled_ > 1.5) {
+      stuck_ = remaining > 1.0f && FlatDistance(view.position, sample_) < 0.25f;
+      sample_ = view.position;
+      sampled_ = view.now;
+    }
+    if ((under || stuck_) && view.now - jumped_ > 1.2) {
+      out.jump = true;
+      jumped_ = view.now;
+      stuck_ = false;
+    }
+  }
+
+ private:
+  PathFollower path_;
+  double toggled_ = -10, jumped_ = -10, sampled_ = -10;
+  Vec3 sample_{0};
+  bool stuck_ = false;
+};
+
+// Drives the car or the van to the objective along the mesh, slowing for
+// corners and the end, backing out when stuck.
+class Drive final : public BotAbility {
+ public:
+  const char* Name() const override { return "drive"; }
+  bool Wants(const BotView& view) override {
+    return (view.mode == BotMode::Car || view.mode == BotMode::Van) && view.objective && view.vehicle;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    Vec3 toward;
+    float remaining = 0;
+    if (!path_.Next(view, 3.0f, 6.0f, toward, remaining)) return;
+    const float speed = view.vehicle->ForwardSpeed();
+    float turn = TurnTo(view.forward, toward - view.position);
+    if (view.now < reverseUntil_) {  // backing out: the wheels the other way
+      out.vertical = -0.8f;
+      out.horizontal = -std::clamp(turn / 35.0f, -1.0f, 1.0f);
+      return;
+    }
+    if (remaining < 1.5f) {  // there: stop
+      out.vertical = speed > 0.5f ? -1.0f : 0.0f;
+      return;
+    }
+    out.horizontal = std::clamp(turn / 35.0f, -1.0f, 1.0f);
+    const float wanted = std::clamp(std::min(remaining * 0.6f + 1.5f, 14.0f) * (std::abs(turn) > 45 ? 0.4f : 1.0f), 2.0f, 14.0f);
+    out.vertical = std::clamp((wanted - speed) * 0.4f, -1.0f, 1.0f);
+    if (out.vertical < 0 && speed < 1.0f) out.vertical = 0;  // slowing must not turn into reversing
+    // Pushing but not moving: back out for a moment.
+    if (view.now - sampled_ > 1.5) {
+      if (out.vertical > 0.2f && FlatDistance(view.position, sample_) < 0.5f) reverseUntil_ = view.now + 1.2;
+      sample_ = view.position;
+      sampled_ = view.now;
+    }
+  }
+
+ private:
+  PathFollower path_;
+  double reverseUntil_ = -10, sampled_ = -10;
+  Vec3 sample_{0};
+};
+
+}  // namespace
+
+void StickFor(const BotView& view, Vec3 direction, float& horizontal, float& vertical) {
+  Vec3 d = Flat(direction);
+  const float len = glm::length(d);
+  if (len < 1e-4f) {
+    horizontal = vertical = 0;
+    return;
+  }
+  d /= len;
+  Vec3 forward(0, 0, 1), right(1, 0, 0);
+  if (view.controller)
+    if (platform::Transform* cam = view.controller->m_Cam.Get()) {
+      const Vec3 f = Flat(cam->Forward());
+      if (glm::length(f) > 1e-4f) {
+        forward = glm::normalize(f);
+        right = Vec3(forward.z, 0, -forward.x);
+      }
+    }
+  vertical = glm::dot(d, forward);
+  horizontal = glm::dot(d, right);
+}
+
+PlayerBot::PlayerBot() {
+  Add(std::make_unique<PressContextButton>(), false);
+  Add(std::make_unique<AdvanceConversation>(), false);
+  Add(std::make_unique<EnterCar>(), false);
+  Add(std::make_unique<GoOnFoot>(), false);
+  Add(std::make_unique<Drive>(), false);
+}
+
+PlayerBot::~PlayerBot() = default;
+
+void PlayerBot::Add(std::unique_ptr<BotAbility> ability, bool first) {
+  abilities_.insert(first ? abilities_.begin() : abilities_.end(), std::move(ability));
+}
+
+BotView PlayerBot::Look(double now) {
+  BotView view;
+  view.now = now;
+  core::GameManager* hub = core::GameManager::Instance().Get();
+  view.hub = hub;
+  if (!hub) return view;
+  platform::GameObject* player = hub->player.Get();
+  platform::GameObject* car = hub->PlayerCar.Get();
+  platform::GameObject* van = hub->PlayerVan.Get();
+  if (player && player->ActiveInHierarchy()) {
+    view.mode = BotMode::OnFoot;
+    view.body = &player->Node();
+    view.controller = player->GetComponent<character::ControllerInputManager>();
+  } else if (Showing(hub->PlayerCar_Controls.Get())) {
+    // In a vehicle: the one the vehicle camera follows (the car or the van).
+    platform::GameObject* cam = hub->CarCam.Get();
+    auto* follow = cam ? cam->GetComponentInChildren<platform::VehicleCameraController>() : nullptr;
+    platform::VehicleController* drives = follow ? follow->Target() : nullptr;
+    if (!drives && car) drives = car->GetComponent<platform::VehicleController>();
+    if (drives && drives->Owner().ActiveInHierarchy()) {
+      view.mode = &drives->Owner() == van ? BotMode::Van : BotMode::Car;
+      view.body = &drives->Node();
+      view.vehicle = drives;
+    }
+  }
+  if (view.body) {
+    view.position = view.body->Position();
+    view.forward = view.body->Forward();
+  }
+  if (auto* target = platform::FindFirstActive<navigation::PathTarget>()) {
+    view.objective = &target->Owner();
+    view.goal = target->Node().Position();
+  } else if (auto* marker = platform::FindFirstActive<platform::HudMarker>()) {
+    view.objective = &marker->Owner();
+    view.goal = marker->MarkedPoint();
+  }
+  return view;
+}
+
+void PlayerBot::Step(double now) {
+  input_.Attach();
+  input_.Release();
+  const BotView view = Look(now);
+  BotControls out;
+  acting_.clear();
+  for (auto& ability : abilities_)
+    if (ability->Wants(view)) {
+      ability->Act(view, out);
+      acting_ = ability->Name();
+      break;
+    }
+  // A vehicle's axes are the same names: the sticks steer and drive.
+  input_.SetAxis("Horizontal", out.horizontal);
+  input_.SetAxis("Vertical", out.vertical);
+  if (out.jump) input_.Press("Jump");
+  if (out.run) input_.Press("Run");
+  if (out.action) input_.Press("Action");
+  if (out.touch) {
+    ++touches_;
+    platform::Log("Autoplay presses " + out.touch->Name());
+    platform::Engine::Current().GetService<platform::UiInput>().Touch(*out.touch);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,117 @@
+// The scripted player in the shipped missions: it reaches the objective it
+// reads (the guide line's target, the HUD marker) on foot and by car, through
+// the input layer's axes and buttons only.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "Autoplay.h"
+#include "character/ControllerInputManager.h"
+#include "data/PrefKeys.h"
+#include "platform/engine/Clock.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "support/Testing.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+struct BotInMission : ::testing::Test {
+  TestEngine t;
+  app::Autoplayer player;
+  void Start(int mission) {
+    data::Activity.Set(mission);
+    ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
+  }
+  // Plays frames until `done` or the time is up; true when done.
+  template <class F>
+  bool PlayUntil(double seconds, F done) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      t.Frames(1);
+      player.Step();
+      if (done()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(BotInMission, OnFootItWalksToTheCarTheGuideLineShowsAndGetsInWithTheActionButton) {
+  Start(0);
+  GameObject& hero = t.Object("Player");
+  const Vec3 car = t.Object("Player Car").Node().Position();
+  ASSERT_LT(FlatDistance(t.Object("Missions/Mission 0/Target").Node().Position(), car), 1.0f);
+  float stick = 0, closest = 1e9f;
+  bool pressedAction = false;
+  const bool inCar = PlayUntil(8, [&] {
+    stick = std::max(stick, std::abs(Input::GetAxisRaw("Vertical")) + std::abs(Input::GetAxisRaw("Horizontal")));
+    pressedAction |= Input::GetButtonDown("Action");
+    if (hero.ActiveInHierarchy()) closest = std::min(closest, FlatDistance(hero.Node().Position(), car));
+    return !hero.ActiveInHierarchy() && t.Object("HUD/Car Controls").ActiveInHierarchy();
+  });
+  EXPECT_TRUE(inCar) << "came within " << closest << " m of the car";
+  EXPECT_GT(stick, 0.5f);  // the sticks walked him there
+  EXPECT_TRUE(pressedAction);
+  EXPECT_LT(closest, 3.5f);
+  EXPECT_EQ(player.Player().Touches(), 0);
+}
+
+TEST_F(BotInMission, InTheCarItDrivesToTheHudMarkerAndStops) {
+  Start(2);  // the mission puts the player in the car after a second
+  const Vec3 target = t.Object("Missions/Mission 2/Target").Node().Position();
+  Transform& car = t.Object("Player Car").Node();
+  const bool reached = PlayUntil(5.5, [&] { return FlatDistance(car.Position(), target) < 1.5f; });
+  EXPECT_TRUE(reached) << "stopped " << FlatDistance(car.Position(), target) << " m away";
+  EXPECT_EQ(player.Player().Acting(), "drive");
+  PlayUntil(1.5, [] { return false; });
+  EXPECT_LT(FlatDistance(car.Position(), target), 1.5f);  // it stays there
+}
+
+// A set piece's skill goes ahead of the general ones.
+class Stand final : public app::BotAbility {
+ public:
+  const char* Name() const override { return "stand"; }
+  bool Wants(const app::BotView& view) override { return view.mode == app::BotMode::OnFoot; }
+  void Act(const app::BotView&, app::BotControls& out) override { out.jump = true; }
+};
+
+TEST_F(BotInMission, AnAddedAbilityTakesTheFramesItWants) {
+  Start(0);
+  player.Player().Add(std::make_unique<Stand>());
+  const Vec3 start = t.Object("Player").Node().Position();
+  bool jumped = false;
+  PlayUntil(2, [&] {
+    jumped |= Input::GetButtonDown("Jump");
+    return false;
+  });
+  EXPECT_EQ(player.Player().Acting(), "stand");
+  EXPECT_TRUE(jumped);
+  EXPECT_LT(FlatDistance(t.Object("Player").Node().Position(), start), 0.3f);
+}
+
+TEST(BotSticks, AMoveIsSplitIntoTheSticksOfTheCameraTheControlsFollow) {
+  TestEngine t;
+  t.Load(R"({"scene": "Sticks", "objects": [{"name": "Cam", "rotation": [0, 90, 0]},
+    {"name": "Hero", "components": [{"type": "ControllerInputManager"}]}]})");
+  auto* controller = t.Object("Hero").GetComponent<character::ControllerInputManager>();
+  app::BotView view;
+  view.controller = controller;
+  float h = 0, v = 0;
+  app::StickFor(view, Vec3(1, 0, 0), h, v);  // no camera: world axes
+  EXPECT_NEAR(h, 1, 1e-5f);
+  EXPECT_NEAR(v, 0, 1e-5f);
+  controller->m_Cam = &t.Object("Cam").Node();  // looking along +x
+  app::StickFor(view, Vec3(1, 0, 0), h, v);
+  EXPECT_NEAR(v, 1, 1e-5f);
+  EXPECT_NEAR(h, 0, 1e-5f);
+  app::StickFor(view, Vec3(0, 0, -3), h, v);  // +x's right is -z
+  EXPECT_NEAR(h, 1, 1e-5f);
+  EXPECT_NEAR(v, 0, 1e-5f);
+}
+
+}  // namespace
