@@ -224,7 +224,7 @@ class GoOnFoot final : public BotAbility {
     const bool under = raised && FlatDistance(view.position, middle) < 1.2f;
     // Stuck against something low: a jump gets over it.
     if (view.now - sampled_ > 1.5) {
-      stuck_ = remaining > 1.0f && FlatDistance(view.position, sample_) < 0.25f;
+      stuck_ = sampled_ > 0 && remaining > 1.0f && FlatDistance(view.position, sample_) < 0.25f;
       sample_ = view.position;
       sampled_ = view.now;
     }
@@ -271,7 +271,7 @@ class Drive final : public BotAbility {
     if (out.vertical < 0 && speed < 1.0f) out.vertical = 0;  // slowing must not turn into reversing
     // Pushing but not moving: back out for a moment.
     if (view.now - sampled_ > 1.5) {
-      if (out.vertical > 0.2f && FlatDistance(view.position, sample_) < 0.5f) reverseUntil_ = view.now + 1.2;
+      if (sampled_ > 0 && out.vertical > 0.2f && FlatDistance(view.position, sample_) < 0.5f) reverseUntil_ = view.now + 1.2;
       sample_ = view.position;
       sampled_ = view.now;
     }
