@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -195,6 +196,8 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   const long long lastFrame = screenshot ? options.frames.value_or(30) : options.frames.value_or(-1);
   app::Autoplayer autoplayer;
   platform::FramePacer pacer;
+  const double firstFrameAt = Seconds();
+  long long framesRun = 0;
   platform::PointerState pointer;
   WindowKeys keys;
   bool audioPaused = false;
@@ -307,6 +310,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       return 0;
     }
     window->Swap();
+    ++framesRun;
     if (!screenshot && lastFrame > 0 && frame >= lastFrame) break;
     if (!fixedFrames && !window->Vsync()) {
       const int target = engine.GetClock().TargetFrameRate();
@@ -314,6 +318,13 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
       const double wait = pacer.CapWait(Seconds(), fps);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+  }
+  // How fast it ran, for whoever measures the frame rate (see the README).
+  if (const double took = Seconds() - firstFrameAt; framesRun > 0 && took > 0) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%lld frames in %.1f s: %.1f frames per second", framesRun, took,
+                  static_cast<double>(framesRun) / took);
+    platform::Log(line);
   }
   if (!screenshot) {
     platform::PlayerSettings last = live.Current();

@@ -161,8 +161,12 @@ void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, Render
         renderer.materials.empty() ? g.materials_.Default() : g.materials_.Get(renderer.materials.front());
     const float depth = glm::dot(center - v.frame->camera.position, v.frame->camera.rotation * Vec3(0, 0, 1));
     const bool plain = material.texture == ProceduralTexture::None;
+    // Flat ground pieces (receivers only) draw top first: a lane line hides the
+    // road under it, the road the ground, so the depth test spares their fill.
+    const bool ground = !material.CastsShadows() && !material.Transparent();
+    const float order = ground ? -center.y : depth;
     g.items_.push_back({mesh.get(), &material, plain ? nullptr : &material,
-                        static_cast<std::uint32_t>(v.scratch->size()), depth, material.Transparent(),
+                        static_cast<std::uint32_t>(v.scratch->size()), order, material.Transparent(),
                         material.CastsShadows()});
     v.scratch->push_back(world);
   };
@@ -300,7 +304,10 @@ void RenderGatherer::Gather(Engine& engine, const GatherOptions& options, Render
   const auto firstTransparent =
       std::find_if(out.batches.begin(), out.batches.end(), [](const DrawBatch& b) { return b.transparent; });
   // (std::stable_sort would take a buffer from the heap every frame.)
+  // Casters (buildings, trees, people) before the ground they stand on, which
+  // they hide in part.
   std::sort(out.batches.begin(), firstTransparent, [](const DrawBatch& a, const DrawBatch& b) {
+    if (a.castsShadows != b.castsShadows) return a.castsShadows;
     return a.depth != b.depth ? a.depth < b.depth : a.first < b.first;
   });
 }

@@ -48,7 +48,9 @@ struct DrawBatch {
   std::uint32_t count = 0;
   bool transparent = false;
   bool castsShadows = true;
-  float depth = 0;  // nearest (opaque) or farthest (transparent) instance
+  // Drawing order: the nearest (opaque) or farthest (transparent) instance's
+  // depth; for receiver-only ground, the highest instance's height, negated.
+  float depth = 0;
 };
 
 struct LineVertex {

@@ -23,7 +23,7 @@ layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTiling;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour an instance: nothing to interpolate
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -46,7 +46,7 @@ void main() {
 })";
 
 const char* kLitFs = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -445,16 +445,19 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowP
   const Program& p = shadowPass ? depth_ : lit_;
   bool culling = false;
   gl::Disable(GL_CULL_FACE);
+  // Outward faces wind clockwise on screen (the view mirrors z: the world is left-handed).
   gl::FrontFace(GL_CW);
   gl::CullFace(GL_BACK);
   for (const DrawBatch& batch : batches) {
     if (batch.transparent != transparent) continue;
     GpuMesh& mesh = MeshFor(batch);
     if (mesh.vertices == 0) continue;
-    // Closed shapes hide their back faces: not drawn, they cost no fill.
-    // (Primitives wind clockwise on screen seen from outside.)
-    if (mesh.closed != culling) {
-      culling = mesh.closed;
+    // Closed shapes hide their back faces: not drawn, they cost no fill. The
+    // shadow map keeps both sides: a thin slab seen edge-on by the sun would
+    // otherwise leave holes in its shadow.
+    const bool cull = mesh.closed && !shadowPass;
+    if (cull != culling) {
+      culling = cull;
       if (culling) gl::Enable(GL_CULL_FACE);
       else gl::Disable(GL_CULL_FACE);
     }

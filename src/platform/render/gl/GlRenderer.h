@@ -79,7 +79,7 @@ class GlRenderer {
   unsigned particleVao_ = 0, particleVbo_ = 0, quadVbo_ = 0;
   std::size_t particleCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 1024;
+  int shadowSize_ = 2048;
   Mat4 lightViewProj_{1};
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Material*, unsigned> textures_;
