@@ -97,8 +97,8 @@ void SettingsScreen::Show(const platform::PlayerSettings& s) {
   showing_ = true;
   // The HUD scale grows every canvas; this screen keeps its own size, so a
   // player who chose a large HUD still finds every row and button on screen.
-  const float k = 1.0f / platform::Clamp(s.hudScale, platform::kMinHudScale, platform::kMaxHudScale);
-  Owner().Node().SetLocalScale(platform::Vec3(k, k, 1));
+  const float inverse = 1.0f / platform::Clamp(s.hudScale, platform::kMinHudScale, platform::kMaxHudScale);
+  Owner().Node().SetLocalScale(platform::Vec3(inverse, inverse, 1));
   auto slider = [](const platform::Ref<platform::Slider>& w, const platform::Ref<platform::Text>& label, float value,
                    std::string text) {
     if (platform::Slider* x = w.Get()) x->SetValueWithoutNotify(value);
