@@ -251,6 +251,13 @@ std::string StripRichText(std::string_view source) {
 
 const RichTextLayout& RichText::Layout() {
   if (!parsed_ || parsedSize_ != fontSize || parsedSource_ != text) {
+    // A label being typed into grows by a character a frame: room for what
+    // its text has reserved keeps each reparse from reallocating.
+    // (A style change takes a tag of at least three characters, so there are
+    // at most a third as many runs.)
+    parsedSource_.reserve(text.capacity());
+    layout_.plain.reserve(text.capacity());
+    layout_.spans.reserve(text.capacity() / 3 + 1);
     ParseRichText(text, static_cast<float>(fontSize), layout_);
     parsedSource_ = text;
     parsedSize_ = fontSize;
