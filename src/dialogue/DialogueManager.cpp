@@ -100,7 +100,10 @@ void DialogueManager::DisplayNextSentence() {
 void DialogueManager::EndDialogue() {
   SetBrainBlend(BlendModeEnd);
   Dialoging(false);
-  currentDialogue.DialogueEndEvent.Invoke();
+  // Invoked from a copy: an end event that starts the next conversation
+  // replaces currentDialogue, and with it this list, while it runs.
+  const platform::EventList endEvents = currentDialogue.DialogueEndEvent;
+  endEvents.Invoke();
 }
 
 void DialogueManager::Dialoging(bool IsDialoging) {

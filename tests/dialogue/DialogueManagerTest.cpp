@@ -163,6 +163,23 @@ TEST_F(DialogueTest, ANewConversationReplacesTheRunningOneWithoutItsEndEvents) {
   EXPECT_EQ(Live(), &Cam("Orbit"));  // nothing of either conversation holds the view
 }
 
+TEST_F(DialogueTest, AConversationStartedByAnotherOnesEndRunsItsOwnEndEventsOnlyAtItsEnd) {
+  Talk("Chain Talk").TriggerDialogue();
+  manager->DisplayNextSentence();  // the guard's end opens the baker's answer
+  EXPECT_TRUE(manager->isDialoging);
+  EXPECT_EQ(name->text, "Baker");
+  EXPECT_EQ(text->text, "A");
+  EXPECT_EQ(Count("answer talk ending"), 0u);
+  EXPECT_EQ(Count("answer talk ended"), 0u);
+  EXPECT_FALSE(CanControl());
+  t.Seconds(2);
+  EXPECT_EQ(Live(), &Cam("Baker Cam"));
+  manager->DisplayNextSentence();
+  EXPECT_EQ(Count("answer talk ending"), 1u);
+  EXPECT_EQ(Count("answer talk ended"), 1u);
+  EXPECT_TRUE(CanControl());
+}
+
 TEST_F(DialogueTest, AConversationWithoutAFocusCameraIsRefusedAndChangesNothing) {
   Talk("Guard Talk").TriggerDialogue();
   t.Frames(2);

@@ -57,6 +57,15 @@ const char* kObjects = R"(,
       { "name": "Empty Talk", "components": [ { "type": "DialogueTrigger", "fields": { "dialogues": {
           "Human": "@/Guard#HumanoidBehavior", "Focus": "@/Guard Cam#VirtualCamera", "dialogue": [],
           "DialogueEndEvent": [ { "target": "@/Log#DemoTimer", "call": "Say", "arg": "empty talk ended" } ] } } } ] },
+      { "name": "Chain Talk", "components": [ { "type": "DialogueTrigger", "fields": { "dialogues": {
+          "Human": "@/Guard#HumanoidBehavior", "Focus": "@/Guard Cam#VirtualCamera",
+          "dialogue": [ { "sentences": "Ask the baker." } ],
+          "DialogueEndEvent": [ { "target": "@/Talks/Answer Talk#DialogueTrigger", "call": "TriggerDialogue" } ] } } } ] },
+      { "name": "Answer Talk", "components": [ { "type": "DialogueTrigger", "fields": { "dialogues": {
+          "Human": "@/Baker#HumanoidBehavior", "Focus": "@/Baker Cam#VirtualCamera",
+          "dialogue": [ { "sentences": "Ask me what?" } ],
+          "DialogueEndEvent": [ { "target": "@/Log#DemoTimer", "call": "Say", "arg": "answer talk ending" },
+                                { "target": "@/Log#DemoTimer", "call": "Say", "arg": "answer talk ended" } ] } } } ] },
       { "name": "No Focus Talk", "components": [ { "type": "DialogueTrigger", "fields": { "dialogues": {
           "Human": "@/Baker#HumanoidBehavior", "dialogue": [ { "sentences": "Nobody sees me." } ] } } } ] },
       { "name": "Kept Talk", "components": [ { "type": "DialogueTrigger", "fields": { "isPlayer": true, "dialogues": {

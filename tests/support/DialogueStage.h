@@ -9,6 +9,9 @@
 //               30, in linear 0.5 s, out ease-in 1 s
 //   Baker Talk  the baker: "I saved you a loaf."; ends with "baker talk ended"
 //   Empty Talk  the guard with no sentences; ends with "empty talk ended"
+//   Chain Talk  the guard: "Ask the baker."; its end starts Answer Talk, the
+//               baker's "Ask me what?", ending with "answer talk ending" and
+//               "answer talk ended"
 //   No Focus Talk, Kept Talk (isPlayer with the guard set), Player Talk (isPlayer)
 #pragma once
 
