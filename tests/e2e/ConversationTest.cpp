@@ -76,6 +76,13 @@ TEST_F(ConversationRoad, TwoSpeakersTakeTurnsAndTheViewComesBack) {
   EXPECT_LT(Distance(t.Object("Player").Node().Position(), t.Object("Marks/Courier Spot").Node().Position()), 0.1f);
   EXPECT_EQ(Doing("Player"), "Talk");
   EXPECT_FALSE(CanControl());
+  // Both hands on the parcel's grips, whatever the talking clip does with the arms.
+  const std::string arms = "Player/Model/Hips/Spine/Chest/";
+  for (const char* side : {"Left", "Right"}) {
+    const Vec3 hand = t.Object(arms + side + "UpperArm/" + side + "LowerArm/" + side + "Hand").Node().Position();
+    const Vec3 grip = t.Object(std::string("Player/Parcel/") + side + " Grip").Node().Position();
+    EXPECT_LT(Distance(hand, grip), 0.05f) << side;
+  }
 
   PressAction();
   EXPECT_EQ(Said(), "It");
