@@ -84,7 +84,7 @@ void register_types(platform::Registry& registry) {
       .Op("StopAction", &ActionTrigger::StopAction)
       .Check([](const ActionTrigger& a, std::vector<std::string>& problems) {
         if (!a.IsPlayer && !a.Behavior.WasSet())
-          problems.push_back("ActionTrigger on \"" + a.Owner().Name() + "\" has no humanoid: set Behavior or IsPlayer");
+          problems.push_back("ActionTrigger has no humanoid to act on: set Behavior, or IsPlayer");
       });
   registry.Component<StateIK>("StateIK")
       .Field("Manual", &StateIK::Manual)
@@ -102,7 +102,7 @@ void register_types(platform::Registry& registry) {
       .Op("Reset", &StateIK::Reset)
       .Check([](const StateIK& ik, std::vector<std::string>& problems) {
         if ((ik.LeftHand.WasSet() || ik.RightHand.WasSet()) && !ik.IsPlayer && !ik.Body.WasSet())
-          problems.push_back("StateIK on \"" + ik.Owner().Name() + "\" has hands but no Body: set Body or IsPlayer");
+          problems.push_back("StateIK has hands but no Body to pin them with: set Body, or IsPlayer");
       });
   registry.Component<LookAtIKHandler>("LookAtIKHandler")
       .Field("camera", &LookAtIKHandler::camera)

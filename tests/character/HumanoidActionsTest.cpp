@@ -4,6 +4,8 @@
 // head toward the camera.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "character/ActionTrigger.h"
 #include "character/CharacterController.h"
 #include "character/ControllerInputManager.h"
@@ -262,6 +264,21 @@ TEST_F(HumanoidActionsTest, AnimationEventsBeforeAnyTableAreDropped) {
   guard->AnimationTriggers.Reset();
   guard->ActionEvents("Grab");  // no dispatcher yet: nothing happens, nothing is logged
   EXPECT_FALSE(t.log().Contains("EventTrigger"));
+}
+
+TEST(ActionContent, AnActionWithoutHumanoidAndHandsWithoutBodyAreNamedByTheContentCheck) {
+  TestEngine t;
+  testing_support::TempDir dir;
+  const std::string path = dir.Path() + "/Broken.json";
+  std::ofstream(path) << R"({ "scene": "Broken", "objects": [ { "name": "Grip" },
+    { "name": "Lost", "components": [ { "type": "ActionTrigger", "fields": { "ActionToPerform": "Wave" } } ] },
+    { "name": "Player Wave", "components": [ { "type": "ActionTrigger", "fields": { "IsPlayer": true } } ] },
+    { "name": "Loose Hands", "components": [ { "type": "StateIK", "fields": { "LeftHand": "@/Grip" } } ] },
+    { "name": "Player Hands", "components": [ { "type": "StateIK", "fields": { "IsPlayer": true, "LeftHand": "@/Grip" } } ] } ] })";
+  std::string error;
+  EXPECT_FALSE(t.engine().Scenes().CheckFile(path, error));
+  EXPECT_EQ(error, path + ": Lost: ActionTrigger has no humanoid to act on: set Behavior, or IsPlayer\n" + path +
+                       ": Loose Hands: StateIK has hands but no Body to pin them with: set Body, or IsPlayer");
 }
 
 TEST(ToolkitCalls, AComponentIsReachedByItsTypeAndOperationNames) {
