@@ -1,6 +1,7 @@
 #include "missions/register_types.h"
 
 #include "missions/AIDriver.h"
+#include "missions/AIRunner.h"
 #include "missions/Activity.h"
 #include "missions/ActivityManager.h"
 #include "missions/Car_Handler.h"
@@ -99,6 +100,15 @@ void register_types(platform::Registry& registry) {
       .Op("Drive", &AIDriver::Drive)
       .Op("Halt", &AIDriver::Halt)
       .Op("DriveTo", &AIDriver::DriveTo);
+  registry.Component<AIRunner>("AIRunner")
+      .Field("route", &AIRunner::route)
+      .Field("loop", &AIRunner::loop)
+      .Field("runOnStart", &AIRunner::runOnStart)
+      .Field("reachDistance", &AIRunner::reachDistance, {0.1, 1000})
+      .Field("catchDistance", &AIRunner::catchDistance, {0, 1000})
+      .Field("OnCaught", &AIRunner::OnCaught)
+      .Op("Run", &AIRunner::Run)
+      .Op("Halt", &AIRunner::Halt);
 }
 
 }  // namespace missions
