@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/ads/AdProvider.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -81,7 +82,8 @@ bool Autoplayer::StepFrontEnd(double now) {
 }
 
 void Autoplayer::Step() {
-  if (StepFrontEnd(platform::Time::UnscaledNow())) {
+  // A person waits for a full-screen ad to close (it closes itself) before pressing on.
+  if (platform::FullScreenAdShowing() || StepFrontEnd(platform::Time::UnscaledNow())) {
     bot_.Idle();
     return;
   }

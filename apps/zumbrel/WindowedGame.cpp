@@ -32,6 +32,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/draw/DebugOverlay.h"
 #include "platform/ui/draw/UiDrawer.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/window/GlFunctions.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/Window.h"
@@ -137,6 +138,11 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
     }
     ~UrlOpener() { platform::SetUrlOpener(nullptr); }
   } urlOpener;
+  // The rating prompt waits for the player's answer while someone plays; a scripted run lets it close by itself.
+  struct Attended {
+    explicit Attended(bool on) { platform::HouseAds::SetAttended(on); }
+    ~Attended() { platform::HouseAds::SetAttended(false); }
+  } attended(!screenshot && options.inputScript.empty() && !options.autoplay);
   platform::ClearQuitRequest();
 
   platform::Engine engine(EngineConfigFor(options, registry, contentDir, dataDir));

@@ -1,5 +1,6 @@
 #include "ads/AdHooks.h"
 
+#include "ads/Ads.h"
 #include "ads/GoogleAnalytics.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
@@ -8,8 +9,21 @@
 
 namespace ads {
 
-void OfferAd() {}
-void OfferInterstitial() {}
+namespace {
+Ads* Live() { return platform::Engine::HasCurrent() ? Ads::Calling.Get() : nullptr; }
+}  // namespace
+
+void OfferAd() {
+  if (Ads* ads = Live()) ads->AndroidAds();
+}
+
+void OfferAds() {
+  if (Ads* ads = Live()) ads->Show_Ads();
+}
+
+void OfferInterstitial() {
+  if (Ads* ads = Live()) ads->ShowAdmobAd();
+}
 
 void LogScreen(std::string_view title) {
   if (!platform::Engine::HasCurrent()) return;
@@ -22,13 +36,20 @@ void LogScreen(std::string_view title) {
   live->LogScreen(title);
 }
 
-namespace {
-void OpenSetting(const char* name) {
-  platform::OpenURL(platform::Engine::Current().GetSettings().Value(name), name);
+void ShowRating() {
+  if (Ads* ads = Live()) {
+    ads->Show_Rating();
+    return;
+  }
+  platform::OpenURL(Ads::StorePrefix(false) + Ads::ApplicationIdentifier(), "store page");
 }
-}  // namespace
 
-void ShowRating() { OpenSetting("StorePageUrl"); }
-void MoreGames() { OpenSetting("MoreGamesUrl"); }
+void MoreGames() {
+  if (Ads* ads = Live()) {
+    ads->More_Games();
+    return;
+  }
+  platform::OpenURL(platform::Engine::Current().GetSettings().Value("MoreGamesUrl"), "MoreGamesUrl");
+}
 
 }  // namespace ads

@@ -1,5 +1,7 @@
 #include "ads/GoogleAnalytics.h"
 
+#include "ads/AdIds.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +97,8 @@ void GoogleAnalytics::TakeValues() {
   auto& engine = platform::Engine::Current();
   bundleID = "1";
   appName = "1";
-  propertyID = engine.GetSettings().Value("AnalyticsPropertyID");
+  AdIds::Read(engine.GetSettings());
+  propertyID = AdIds::propertyID;
   appVersion = std::string(AppVersion());
   const platform::Vec2 size = engine.GetService<platform::UiInput>().ScreenSize();
   screenRes = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));

@@ -58,7 +58,7 @@ void Level_Selector::Levels(int mission) {
   data::Activity.Set(mission);
   if (mission == 1 || mission == 9) data::EnironmentIndex.Set(1);
   StartRoutine(LoadingScene("Game Play"));
-  ads::OfferAd();
+  ads::OfferAds();
 }
 
 void Level_Selector::Right() {

@@ -9,6 +9,7 @@
 
 #include "Autoplay.h"
 #include "data/PrefKeys.h"
+#include "platform/ads/AdProvider.h"
 #include "platform/engine/Clock.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,11 @@ bool RunUntil(TestEngine& t, const std::string& scene, app::Autoplayer* player, 
   return Active(t) == scene;
 }
 
+void WaitForAds(TestEngine& t) {
+  for (int f = 0; f < 60 * 10 && FullScreenAdShowing(); ++f) t.Frames(1);
+  ASSERT_FALSE(FullScreenAdShowing());
+}
+
 TEST(FrontEndRoad, AFreshInstallationGoesFromTheSplashThroughTheMenuToMissionZeroThenOne) {
   TempDir dir;
   TestEngine t{EngineOptions{.dataDir = dir.Path()}};
@@ -77,11 +83,16 @@ TEST(FrontEndRoad, AFreshInstallationGoesFromTheSplashThroughTheMenuToMissionZer
   EXPECT_EQ(data::UnlockLevel.Get(), 2);
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
 
-  // Back through the pause panel's main-menu button and the menu's play.
+  // Back through the pause panel's main-menu button and the menu's play,
+  // each pressed once the ad its screen offers has closed (it closes itself,
+  // on unscaled time, so also in the paused game).
   auto& touch = t.engine().GetService<UiInput>();
   ui::UIManager::Instance()->Pause();
+  EXPECT_TRUE(FullScreenAdShowing());
+  WaitForAds(t);
   ASSERT_TRUE(touch.Touch(t.Object("HUD/Pause/Main Menu")).clicked);
   ASSERT_TRUE(RunUntil(t, "Main Menu", nullptr, 3));
+  WaitForAds(t);
   t.Frames(1);
   ASSERT_TRUE(touch.Touch(t.Object("Canvas/Play")).clicked);
   ASSERT_TRUE(RunUntil(t, "Level Selection", nullptr, 3));
