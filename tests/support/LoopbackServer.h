@@ -1,6 +1,7 @@
 // A bounded HTTP endpoint on 127.0.0.1 at an ephemeral port, for the tests of
 // the HTTP client and analytics: it records each request's target (path and
-// query, byte for byte) and answers 204, answers 500, or never answers.
+// query, byte for byte) and answers 204, answers 500, answers 204 only after
+// a delay (30 s unless said), or never answers.
 // Everything stops and closes when the object goes.
 #pragma once
 
@@ -21,9 +22,10 @@ namespace testing_support {
 
 class LoopbackServer {
  public:
-  enum class Mode { NoContent, ServerError, Silent };
+  enum class Mode { NoContent, ServerError, Silent, Late };
 
-  explicit LoopbackServer(Mode mode = Mode::NoContent) : mode_(mode) {
+  explicit LoopbackServer(Mode mode = Mode::NoContent, std::chrono::milliseconds lateBy = std::chrono::seconds(30))
+      : mode_(mode), lateBy_(lateBy) {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -41,6 +43,7 @@ class LoopbackServer {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     for (int fd : held_) ::close(fd);
+    for (const auto& late : late_) ::close(late.fd);
     if (listen_ >= 0) ::close(listen_);
   }
   LoopbackServer(const LoopbackServer&) = delete;
@@ -75,6 +78,15 @@ class LoopbackServer {
  private:
   void Run() {
     while (!stop_) {
+      const auto now = std::chrono::steady_clock::now();
+      for (std::size_t i = 0; i < late_.size();) {
+        if (late_[i].due > now) {
+          ++i;
+          continue;
+        }
+        Reply(late_[i].fd, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+        late_.erase(late_.begin() + static_cast<std::ptrdiff_t>(i));
+      }
       pollfd p{listen_, POLLIN, 0};
       if (::poll(&p, 1, 50) <= 0) continue;
       const int fd = ::accept(listen_, nullptr, nullptr);
@@ -99,15 +111,28 @@ class LoopbackServer {
         held_.push_back(fd);
         continue;
       }
-      const char* reply = mode_ == Mode::NoContent
-                              ? "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"
-                              : "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\nConnection: close\r\n\r\noops!";
-      (void)!::send(fd, reply, std::char_traits<char>::length(reply), MSG_NOSIGNAL);
-      ::close(fd);
+      if (mode_ == Mode::Late) {
+        late_.push_back({fd, std::chrono::steady_clock::now() + lateBy_});
+        continue;
+      }
+      Reply(fd, mode_ == Mode::NoContent
+                    ? "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"
+                    : "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\nConnection: close\r\n\r\noops!");
     }
   }
 
+  static void Reply(int fd, const char* reply) {
+    (void)!::send(fd, reply, std::char_traits<char>::length(reply), MSG_NOSIGNAL);
+    ::close(fd);
+  }
+
+  struct LateReply {
+    int fd;
+    std::chrono::steady_clock::time_point due;
+  };
   Mode mode_;
+  std::chrono::milliseconds lateBy_;
+  std::vector<LateReply> late_;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
