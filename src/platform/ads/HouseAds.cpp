@@ -376,8 +376,8 @@ void HouseAds::OnInput() {
 
 namespace {
 
-constexpr int kFullScreenOrder = 32000;
-constexpr int kBannerOrder = 31000;
+constexpr int kFullScreenOrder = Canvas::kOverlayOrder + 2000;
+constexpr int kBannerOrder = Canvas::kOverlayOrder + 1000;
 
 GameObject& Root(Engine& engine, std::string name, int order) {
   GameObject& root = engine.CreateObject(std::move(name), true, &engine.Scenes().Persistent());
@@ -429,6 +429,7 @@ Button& ButtonPiece(Engine& engine, GameObject& parent, std::string name, std::s
 const Vec4 kShade{0.02f, 0.03f, 0.06f, 0.94f};
 const Vec4 kCard{0.12f, 0.18f, 0.32f, 1};
 const Vec4 kGold{1, 0.82f, 0.25f, 1};
+const Vec4 kInk{0.07f, 0.09f, 0.16f, 1};
 const Vec4 kPale{0.85f, 0.9f, 1, 1};
 const Vec4 kGreen{0.18f, 0.55f, 0.3f, 1};
 const Vec4 kGrey{0.3f, 0.32f, 0.38f, 1};
@@ -464,13 +465,13 @@ GameObject& HouseAds::MakeBanner(const Banner& banner) {
   const Vec2 corner = BannerCorner(banner.Position(), banner.At(), size, screen);
   GameObject& root = Root(engine_, "House Banner", kBannerOrder);
   GameObject& panel = Piece(engine_, root, "Banner", Vec2(0), Vec2(0), Vec2(0), corner, size);
-  Fill(panel, kCard);
+  Fill(panel, kGold);
   const bool tall = size.y >= 120;
-  GameObject& title = Piece(engine_, panel, "Title", Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(-16, 0));
-  Label(title, tall ? "ZUMBREL\nErrands of a small town" : "ZUMBREL  \xc2\xb7  Errands of a small town",
-        tall ? 26 : 18, TextAlignment::MiddleCenter, kGold, true);
+  GameObject& title = Piece(engine_, panel, "Title", Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(-72, 0));
+  Label(title, tall ? "ZUMBREL\nErrands of a small town" : "ZUMBREL  \xc2\xb7  more errands",
+        tall ? 26 : 18, TextAlignment::MiddleCenter, kInk, true);
   GameObject& tag = Piece(engine_, panel, "Ad", Vec2(0), Vec2(0), Vec2(0), Vec2(4, 2), Vec2(30, 16));
-  Label(tag, "AD", 12, TextAlignment::UpperLeft, kPale);
+  Label(tag, "AD", 12, TextAlignment::UpperLeft, kInk);
   return root;
 }
 

@@ -9,6 +9,9 @@ namespace platform {
 
 class Canvas final : public Behaviour {
  public:
+  // Canvases from this sort order up are overlays (ads, prompts): they lie
+  // over the HUD markers too.
+  static constexpr int kOverlayOrder = 30000;
   int sortOrder = 0;
   // Layout units are pixels of this resolution, scaled to the real screen;
   // zero keeps one unit per screen pixel.

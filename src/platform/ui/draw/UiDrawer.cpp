@@ -168,8 +168,16 @@ void UiDrawer::DrawCanvases(Engine& engine, Vec2 screenSize, const PointerState&
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a < b;
   });
   const float hudScale = engine.GetService<UiInput>().HudScale();
-  for (Canvas* canvas : canvases_) DrawTree(canvas->Owner(), CanvasSpace(*canvas, screenSize, hudScale), 0);
-  DrawMarkers(engine);
+  // The HUD markers lie over the game's canvases and under the overlays (ads, prompts).
+  bool markers = false;
+  for (Canvas* canvas : canvases_) {
+    if (!markers && canvas->sortOrder >= Canvas::kOverlayOrder) {
+      DrawMarkers(engine);
+      markers = true;
+    }
+    DrawTree(canvas->Owner(), CanvasSpace(*canvas, screenSize, hudScale), 0);
+  }
+  if (!markers) DrawMarkers(engine);
 }
 
 void UiDrawer::DrawTree(GameObject& object, const UiSpace& space, float depth) {
