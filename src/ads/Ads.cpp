@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/OpenUrl.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PlayerSettings.h"
 #include "platform/scene/GameObject.h"
 
 namespace ads {
@@ -48,6 +49,8 @@ void Ads::OnCreated() {
   platform::KeepAcrossLoads(Owner());
   Calling = this;
   AdIds::Read(platform::Engine::Current().GetSettings());
+  // The player's "Show ads" choice holds from the start.
+  if (!ShowAdsChosen()) SetShowAds(false);
 }
 
 void Ads::OnDestroyed() {
@@ -198,6 +201,26 @@ void Ads::SetShowAds(bool on) {
       admob && (!AdmobScript::interstitial ||
                 AdmobScript::interstitial->GetState() == platform::InterstitialAd::State::Failed))
     admob->RequestInterstitial();
+}
+
+bool ShowAdsChosen() {
+  if (!platform::Engine::HasCurrent()) return true;
+  return platform::PlayerSettings::Load(platform::Engine::Current().Config().dataDir).showAds;
+}
+
+void ChooseShowAds(bool on) {
+  if (!platform::Engine::HasCurrent()) return;
+  platform::Engine& engine = platform::Engine::Current();
+  const std::string& dataDir = engine.Config().dataDir;
+  if (!dataDir.empty()) {
+    platform::PlayerSettings settings = platform::PlayerSettings::Load(dataDir);
+    if (settings.showAds != on) {
+      settings.showAds = on;
+      settings.Save(dataDir);
+    }
+  }
+  if (Ads* ads = Ads::Calling.Get()) ads->SetShowAds(on);
+  else platform::UseAdProvider(engine, on ? engine.GetSettings().Value("AdProvider") : "none");
 }
 
 }  // namespace ads

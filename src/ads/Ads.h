@@ -82,4 +82,10 @@ class Ads : public platform::Behaviour {
   platform::AdProvider* listening_ = nullptr;
 };
 
+// The player's "Show ads" choice, kept in the player's settings (showAds in
+// the data folder's settings.json): read, and changed for the running game
+// and later ones.
+bool ShowAdsChosen();
+void ChooseShowAds(bool on);
+
 }  // namespace ads

@@ -546,3 +546,54 @@ TEST(AdDemo, TheTestPanelNamesTheBuildEnablesThePromptAndDrivesEachAd) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The player's "Show ads" choice
+
+namespace {
+
+TEST(ShowAdsChoice, TurningAdsOffTakesThemOffTheScreenAndKeepsTheChoiceForLaterRuns) {
+  testing_support::TempDir dir;
+  {
+    TestEngine t{{.dataDir = dir.Path()}};
+    LoadAds(t);
+    t.Seconds(1.5);
+    EXPECT_TRUE(ads::ShowAdsChosen());
+    Manager().Show_TopBanner();
+    ads::OfferAd();
+    ASSERT_TRUE(platform::FullScreenAdShowing());
+    ads::ChooseShowAds(false);
+    EXPECT_FALSE(platform::FullScreenAdShowing());
+    EXPECT_FALSE(ads::AdmobScript::bannerView->IsShowing());
+    EXPECT_TRUE(ads::Ads::AdsPurchased()) << "the removal is recorded as a purchase would record it";
+    t.Seconds(2);
+    ads::OfferAd();
+    Manager().Show_TopBanner();
+    EXPECT_FALSE(platform::FullScreenAdShowing());
+    EXPECT_FALSE(ads::AdmobScript::bannerView->IsShowing());
+  }
+  {
+    // The next run starts without ads.
+    TestEngine t{{.dataDir = dir.Path()}};
+    EXPECT_FALSE(ads::ShowAdsChosen());
+    LoadAds(t);
+    t.Seconds(1.5);
+    ads::OfferAd();
+    Manager().Show_TopBanner();
+    EXPECT_FALSE(platform::FullScreenAdShowing());
+    EXPECT_FALSE(ads::AdmobScript::bannerView->IsShowing());
+    // Turned on again: a new interstitial is requested and loads, banners show.
+    ads::ChooseShowAds(true);
+    EXPECT_FALSE(ads::Ads::AdsPurchased());
+    Manager().Show_TopBanner();
+    EXPECT_TRUE(ads::AdmobScript::bannerView->IsShowing());
+    t.Seconds(1.5);
+    const std::size_t from = t.log().Entries().size();
+    ads::OfferAd();
+    EXPECT_EQ(OnScreen(t, from), "interstitial");
+  }
+  TestEngine t{{.dataDir = dir.Path()}};
+  EXPECT_TRUE(ads::ShowAdsChosen());
+}
+
+}  // namespace

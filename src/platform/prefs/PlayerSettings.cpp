@@ -66,11 +66,12 @@ bool ReadPlayerSettings(const std::string& file, const std::string& text, Player
       else if (key == "lookSensitivity") s.lookSensitivity = Number(value, ptr, 0.01f, 100);
       else if (key == "invertY") s.invertY = Flag(value, ptr);
       else if (key == "hudScale") s.hudScale = Number(value, ptr, 0.25f, 4);
+      else if (key == "showAds") s.showAds = Flag(value, ptr);
       else if (key == "bindings") {
         if (!ApplyBindings(value, file, s.bindings, error, "/bindings")) return false;
       } else {
         throw Fail{ptr, "unknown setting (expected windowWidth, windowHeight, fullscreen, vsync, masterVolume, "
-                        "musicVolume, effectsVolume, lookSensitivity, invertY, hudScale, bindings)"};
+                        "musicVolume, effectsVolume, lookSensitivity, invertY, hudScale, showAds, bindings)"};
       }
     }
     out = std::move(s);
@@ -115,7 +116,7 @@ bool PlayerSettings::Save(const std::string& dataDir) const {
   nlohmann::json j{{"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"fullscreen", fullscreen},
                    {"vsync", vsync}, {"masterVolume", masterVolume}, {"musicVolume", musicVolume},
                    {"effectsVolume", effectsVolume}, {"lookSensitivity", lookSensitivity}, {"invertY", invertY},
-                   {"hudScale", hudScale}, {"bindings", BindingsToJson(bindings)}};
+                   {"hudScale", hudScale}, {"showAds", showAds}, {"bindings", BindingsToJson(bindings)}};
   std::string error;
   if (!WriteFileAtomically(dataDir + "/settings.json", j.dump(2) + "\n", &error)) {
     LogError(dataDir + "/settings.json: cannot be written: " + error);

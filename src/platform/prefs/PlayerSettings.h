@@ -1,6 +1,7 @@
 // The player's own settings, kept in the data folder as settings.json
 // (written atomically, like prefs.json): window size, fullscreen, vsync,
-// volumes, look sensitivity, invert Y, HUD scale and key bindings. A
+// volumes, look sensitivity, invert Y, HUD scale, whether ads are shown and
+// key bindings. A
 // bindings.json beside it overrides single bindings. A file that cannot be
 // read is kept aside (NAME.unreadable-N) and the defaults are used.
 #pragma once
@@ -22,6 +23,8 @@ struct PlayerSettings {
   float lookSensitivity = 1;
   bool invertY = false;
   float hudScale = 1;
+  // Off: the game shows no ads (the ad provider becomes "none").
+  bool showAds = true;
   Bindings bindings = Bindings::Defaults();
 
   // Reads settings.json and bindings.json from `dataDir` (missing files

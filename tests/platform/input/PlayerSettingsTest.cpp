@@ -32,6 +32,7 @@ TEST(PlayerSettings, WhatIsSavedIsReadBack) {
   s.lookSensitivity = 2.5f;
   s.invertY = true;
   s.hudScale = 1.5f;
+  s.showAds = false;
   s.bindings.buttons[0].keys = {static_cast<int>(SDL_SCANCODE_J)};
   s.bindings.pad[0].padButtons = {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_DPAD_UP};
   ASSERT_TRUE(s.Save(dir.Path()));
@@ -44,6 +45,8 @@ TEST(PlayerSettings, WhatIsSavedIsReadBack) {
   EXPECT_FLOAT_EQ(back.lookSensitivity, 2.5f);
   EXPECT_TRUE(back.invertY);
   EXPECT_FLOAT_EQ(back.hudScale, 1.5f);
+  EXPECT_FALSE(back.showAds);
+  EXPECT_TRUE(PlayerSettings{}.showAds);
   ASSERT_NE(Button(back.bindings, s.bindings.buttons[0].button), nullptr);
   EXPECT_EQ(Button(back.bindings, s.bindings.buttons[0].button)->keys, std::vector<int>{SDL_SCANCODE_J});
   ASSERT_EQ(back.bindings.pad[0].button, s.bindings.pad[0].button);
@@ -58,6 +61,7 @@ TEST(PlayerSettings, ABadFileNamesTheFieldAndChangesNothing) {
   const Case cases[] = {
       {R"({"masterVolume": 2})", "s.json: /masterVolume: expected a number from 0"},
       {R"({"vsync": "yes"})", "s.json: /vsync: expected true or false"},
+      {R"({"showAds": 0})", "s.json: /showAds: expected true or false"},
       {R"({"windowWidth": 0})", "s.json: /windowWidth: expected a number from 1"},
       {R"({"volume": 1})", "s.json: /volume: unknown setting"},
       {R"({"bindings": {"buttons": {"Jump": ["Nope"]}}})", "s.json: /bindings/buttons/Jump/0: unknown key \"Nope\""},
