@@ -128,6 +128,32 @@ TEST_F(Screenshots, GamePlayDrawsTheHudWithTheMissionBriefAndThenTheCompletePane
   EXPECT_GT(next.b, next.r + 60) << "the blue Next button below it";
 }
 
+TEST_F(Screenshots, TheYardsChaseShowsTheThiefCarsHealthBarDownByARam) {
+  // Full throttle down the lane into the back of the thief car, then brakes.
+  WriteFile(dir.Path() + "/ram.json",
+            R"([{"frames": 60}, {"frames": 260, "axes": {"Vertical": 1}}, {"frames": 40, "axes": {"Vertical": -1}}])");
+  const GameRun run = Screenshot(
+      "--scene 'Toolkit Yard' --seed 1 --frames 360 --input '" + dir.Path() + "/ram.json'", dir.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Picture& p = run.picture;
+  // The bar at the top middle, 408 pixels of red when full: three quarters left.
+  const Picture::Rgb kept = p.Mean(0.35f, 0.185f, 0.57f, 0.205f);
+  EXPECT_GT(kept.r, kept.g + 100) << "red where health is left";
+  EXPECT_GT(kept.r, kept.b + 100);
+  const Picture::Rgb lost = p.Mean(0.6f, 0.185f, 0.65f, 0.205f);
+  EXPECT_LT(lost.r + lost.g + lost.b, 150) << "dark where the ram took a quarter";
+  const Picture::Rgb white{255, 255, 255};
+  EXPECT_GT(1.0f - p.DifferentFrom(white, 0.28f, 0.17f, 0.33f, 0.215f, 90), 0.05f) << "\"Thief\" beside it";
+  // The yellow thief car ahead of the red player car, in the middle of the view.
+  long yellow = 0;
+  for (int y = p.height * 2 / 5; y < p.height * 3 / 5; ++y)
+    for (int x = p.width * 2 / 5; x < p.width * 3 / 5; ++x) {
+      const Picture::Rgb c = p.At(x, y);
+      if (c.r > 180 && c.g > 160 && c.b < 90) ++yellow;
+    }
+  EXPECT_GT(yellow, 200);
+}
+
 TEST_F(Screenshots, AWindowResizedToOnePixelAndBackDrawsTheSameScene) {
   const GameRun plain = Screenshot("--scene 'Proving Ground' --seed 1 --frames 40", dir.Path());
   const GameRun tiny = Screenshot("--scene 'Proving Ground' --seed 1 --frames 20 --resize 10:1x1", dir.Path());
