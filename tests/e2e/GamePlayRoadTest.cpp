@@ -73,7 +73,8 @@ TEST(GamePlayRoad, AFreshInstallationUnlocksOneMissionPerCompletionAndKeepsTheSa
   struct Seen {
     int activity = -1, unlockLevel = -1;
   } atCompletion[3];
-  for (int frame = 0; frame < 60 * 30 && t.log().Count("Mission 2 Activity Completed") == 0; ++frame) {
+  // Mission 0 is played through by the scripted player (about 21 s); 1 and 2 end on their timers.
+  for (int frame = 0; frame < 60 * 60 && t.log().Count("Mission 2 Activity Completed") == 0; ++frame) {
     t.Frames(1);
     player.Step();
     for (int m = 0; m < 3; ++m)

@@ -41,14 +41,15 @@ struct BotInMission : ::testing::Test {
   }
 };
 
+// Mission 0 leads on foot to the car by way of three markers.
 TEST_F(BotInMission, OnFootItWalksToTheCarTheGuideLineShowsAndGetsInWithTheActionButton) {
   Start(0);
   GameObject& hero = t.Object("Player");
-  const Vec3 car = t.Object("Player Car").Node().Position();
-  ASSERT_LT(FlatDistance(t.Object("Missions/Mission 0/Target").Node().Position(), car), 1.0f);
   float stick = 0, closest = 1e9f;
   bool pressedAction = false;
-  const bool inCar = PlayUntil(8, [&] {
+  Vec3 car{0};
+  const bool inCar = PlayUntil(30, [&] {
+    car = t.Object("Player Car").Node().Position();
     stick = std::max(stick, std::abs(Input::GetAxisRaw("Vertical")) + std::abs(Input::GetAxisRaw("Horizontal")));
     pressedAction |= Input::GetButtonDown("Action");
     if (hero.ActiveInHierarchy()) closest = std::min(closest, FlatDistance(hero.Node().Position(), car));

@@ -23,7 +23,7 @@ struct CarRoad : ::testing::Test {
   TestEngine t;
   ScriptedInput* script = nullptr;
   void SetUp() override {
-    data::Activity.Set(0);
+    data::Activity.Set(42);  // no mission: nothing but the player moves the parked car
     ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
     script = &t.engine().GetService<Input>().Script();
   }
