@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/navigation/NavigationService.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -89,6 +90,15 @@ void PathManager::FindPath() {
   if (hasFollowTrail && followObject) StartRoutine(FollowObject());
   canFindPath = false;
   if (pathTrail) pathTrail->Play();
+}
+
+void PathManager::OnLateFrame() {
+  using platform::DebugDraw;
+  if (!DebugDraw::Wants(platform::DebugLayer::Gizmos)) return;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    if (i > 0) DebugDraw::Line(corners[i - 1], corners[i], DebugDraw::kGreen);
+    DebugDraw::WireSphere(corners[i], 0.5f, DebugDraw::kGreen);
+  }
 }
 
 platform::Transform* PathManager::CurrentTarget() const {

@@ -73,6 +73,9 @@ class PathManager : public platform::Behaviour {
   bool IsFollowing() const { return following_; }
 
   void OnFirstFrame() override { InitPath(); }
+  // With the overlay's gizmos on: green lines between the corners and a
+  // sphere of 0.5 at each, for a designer checking the path.
+  void OnLateFrame() override;
 
  private:
   // Queries `from` to `to`, raises the corners and hands them to the line.

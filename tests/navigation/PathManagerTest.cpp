@@ -13,6 +13,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/navigation/NavigationService.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Transform.h"
 #include "support/Testing.h"
@@ -342,6 +343,29 @@ TEST_F(GuideScene, ANewAssignmentRestartsTheFadeInsteadOfRunningTwo) {
   EXPECT_FLOAT_EQ(Alpha(), 0.5f);
   t.Seconds(2.0);
   EXPECT_TRUE(guide->canFindPath);
+}
+
+TEST_F(GuideScene, WithGizmosOnTheCornersAreJoinedByGreenLinesAndMarkedBySpheres) {
+  Load({}, json::array({Target("Goal", Vec3(8, 0, 8))}));
+  guide->FindPath();
+  auto& gizmos = t.engine().GetService<platform::DebugDraw>();
+  t.Frames(1);
+  EXPECT_TRUE(gizmos.Segments().empty());  // off, as headless
+  gizmos.SetLayer(platform::DebugLayer::Gizmos, true);
+  t.Frames(1);
+  const std::vector<Vec3>& c = guide->corners;
+  ASSERT_GE(c.size(), 3u);
+  for (std::size_t i = 1; i < c.size(); ++i) {
+    bool joined = false;
+    for (const platform::DebugSegment& s : gizmos.Segments())
+      joined |= s.from == c[i - 1] && s.to == c[i] && s.color == platform::DebugDraw::kGreen;
+    EXPECT_TRUE(joined) << i;
+  }
+  // Each sphere's rings reach 0.5 from its corner.
+  int onSphere = 0;
+  for (const platform::DebugSegment& s : gizmos.Segments())
+    if (std::abs(platform::Distance(s.from, c[1]) - 0.5f) < 1e-3f) ++onSphere;
+  EXPECT_GT(onSphere, 8);
 }
 
 TEST_F(GuideScene, InstanceFindsTheSceneManagerAndDeleteThenInitRemakesTheLine) {
