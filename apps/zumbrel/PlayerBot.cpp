@@ -41,7 +41,8 @@ float TurnTo(Vec3 from, Vec3 to) {
 // The lowest point of the objective's trigger boxes and spheres, and their
 // middle; false when it has none.
 bool VolumeBounds(const platform::GameObject& objective, float& bottom, Vec3& middle) {
-  std::vector<platform::Collider*> colliders;
+  static std::vector<platform::Collider*> colliders;  // kept: a look each frame allocates nothing
+  colliders.clear();
   objective.GetComponentsInChildren<platform::Collider>(colliders);
   bool any = false;
   for (platform::Collider* c : colliders) {
@@ -122,7 +123,8 @@ class AdvanceConversation final : public BotAbility {
   static platform::GameObject* FindNext() {
     ui::UIManager* ui = ui::UIManager::Instance().Get();
     if (!ui) return nullptr;
-    std::vector<platform::Button*> buttons;
+    static std::vector<platform::Button*> buttons;  // kept: a look each frame allocates nothing
+    buttons.clear();
     platform::FindAll(buttons);
     for (platform::Button* b : buttons) {
       if (b->Owner().Name() != "Next" || !b->interactable || !b->Enabled()) continue;
