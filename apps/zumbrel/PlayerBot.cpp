@@ -5,6 +5,7 @@
 
 #include "character/ControllerInputManager.h"
 #include "core/GameManager.h"
+#include "dialogue/DialogueManager.h"
 #include "navigation/PathTarget.h"
 #include "platform/engine/Engine.h"
 #include "platform/hud/HudMarker.h"
@@ -123,6 +124,9 @@ class AdvanceConversation final : public BotAbility {
   static platform::GameObject* FindNext() {
     ui::UIManager* ui = ui::UIManager::Instance().Get();
     if (!ui) return nullptr;
+    // The box stays in the HUD, shrunk to nothing, between conversations.
+    dialogue::DialogueManager* talk = dialogue::DialogueManager::_Instance.Get();
+    if (!talk || !talk->isDialoging) return nullptr;
     static std::vector<platform::Button*> buttons;  // kept: a look each frame allocates nothing
     buttons.clear();
     platform::FindAll(buttons);
