@@ -205,6 +205,7 @@ void Director::Play() {
   if (state_ == DirectorState::Playing) return;
   if (!Asset()) return;
   StartRun();
+  ++run_;
   state_ = DirectorState::Playing;
   time_ = 0;
   evaluated_ = 0;
@@ -287,11 +288,14 @@ void Director::Tick(float scaledDt, float unscaledDt) {
       time_ = d;
       Evaluate();
       break;
-    case TimelineWrap::None:
+    case TimelineWrap::None: {
+      const std::uint32_t run = run_;
       time_ = d;
       Evaluate();
-      if (state_ == DirectorState::Playing) Finish();
+      // A signal at the end that played the timeline again started a new run, which goes on.
+      if (state_ == DirectorState::Playing && run_ == run) Finish();
       break;
+    }
     case TimelineWrap::Loop: {
       const double wrapped = std::fmod(time_, d);
       // The end of this lap, its signals included, then the next lap from its start.

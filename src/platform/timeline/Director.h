@@ -17,6 +17,7 @@
 // and a custom track gets what its type resolves.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,6 +133,7 @@ class Director final : public Behaviour {
   double time_ = 0;
   double evaluated_ = 0;       // the time of the last evaluation in this run
   bool firstEvaluation_ = false;
+  std::uint32_t run_ = 0;      // counts the runs Play started
   TimelineSystem* system_ = nullptr;
 };
 

@@ -108,6 +108,31 @@ TEST(Director, AJumpToTheEndFiresEverySignalItJumpedOnce) {
   EXPECT_EQ(s.director->State(), DirectorState::Stopped);
 }
 
+// A signal at the very end of a wrap-none timeline that plays it again (a
+// repeating beat, a sequence restarted by what it starts) begins a new run,
+// which plays on instead of being stopped by the end of the old one.
+TEST(Director, ASignalAtTheEndThatPlaysAgainStartsARunThatGoesOn) {
+  Stage s(R"({ "duration": 1, "wrap": "none", "tracks": [
+      { "name": "Cues", "type": "signal", "signals": [ { "time": 1, "signal": "Again" } ] } ] })");
+  s.Listen("Again");
+  int restarts = 0;
+  s.director->signals.back().events.AddListener([&] {
+    if (++restarts > 2) return;
+    s.director->Stop();
+    s.director->Play();
+  });
+  s.director->Play();
+  s.t.Seconds(1.1);
+  EXPECT_EQ(s.fired.size(), 1u);
+  EXPECT_EQ(s.director->State(), DirectorState::Playing);
+  EXPECT_LT(s.director->Time(), 0.2);
+  s.t.Seconds(1);
+  EXPECT_EQ(s.fired.size(), 2u);
+  s.t.Seconds(1);  // the third time the signal lets the run end
+  EXPECT_EQ(s.fired.size(), 3u);
+  EXPECT_EQ(s.director->State(), DirectorState::Stopped);
+}
+
 TEST(Director, BackwardJumpRearmsTheSignalsAhead) {
   Stage s(WithWrap("hold"));
   s.Listen("Middle");
