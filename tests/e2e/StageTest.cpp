@@ -1,18 +1,20 @@
 // The "Stage" showcase played headless on the shipped content, as a player
 // sees it: the opening fade, the cutscene's cameras and people, the follower
-// sent to the bench, the focus shot, the fade to black and back, and the
-// skip button.
+// sent to the bench, the conversation typed with its speakers' cameras and
+// actions, the focus shot, the fade to black and back, and the skip button.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "character/ControllerInputManager.h"
 #include "cutscenes/TimelineManager.h"
+#include "dialogue/DialogueManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/UiInput.h"
 #include "support/Testing.h"
 
@@ -41,6 +43,19 @@ struct StageRun : ::testing::Test {
   bool ViewFrom(const std::string& path) {
     return Distance(Brain().Output().position, t.Object(path).GetComponent<VirtualCamera>()->State().position) < 0.01f;
   }
+  std::string Live() {
+    const VirtualCamera* live = Brain().LiveCamera();
+    return live ? live->Owner().Name() : "";
+  }
+  const std::string& Name() { return t.Object("HUD/Dialogue Box/Name").GetComponent<RichText>()->text; }
+  const std::string& Said() { return t.Object("HUD/Dialogue Box/Text").GetComponent<RichText>()->text; }
+  bool Talking() { return dialogue::DialogueManager::Instance()->isDialoging; }
+  // What a humanoid's own animator plays, or blends to.
+  std::string_view Doing(const std::string& who) {
+    const Animator* a = t.Object(who).GetComponent<Animator>();
+    return a->IsInTransition(0) ? a->GetNextStateInfo(0).name : a->GetCurrentStateName(0);
+  }
+  void Advance() { EXPECT_TRUE(t.engine().GetService<UiInput>().Touch(t.Object("HUD/Dialogue Box/Next")).clicked); }
   // Runs frames until `done` holds (at most `limit` seconds more); the time it held, or none.
   template <class Done>
   std::optional<double> Until(Done done, double limit) {
@@ -110,11 +125,41 @@ TEST_F(StageRun, CutsceneFocusShotAndFadesPlayInTurnAsThePlayerSeesThem) {
   EXPECT_LT(Distance(t.Object("Theo").Node().Position(), t.Object("Stage Marks/Bench Spot").Node().Position()), 2.0f);
   EXPECT_EQ(static_cast<int>(Brain().updateMethod), 0);
 
+  // The cutscene's end opens Mira's conversation: she waves as her first sentence types.
+  EXPECT_TRUE(Talking());
+  EXPECT_EQ(Name(), "Mira");
+  EXPECT_EQ(Said(), "S");
+  EXPECT_EQ(Doing("Mira"), "Wave");
+  EXPECT_FALSE(CanControl());
+  Until([] { return false; }, 1.5);  // the 1.5 s blend into her camera; 66 characters typed in 66 frames
+  EXPECT_EQ(Live(), "Mira Cam");
+  EXPECT_EQ(Said(), "Sam! You made it. Theo has been waiting by the bench all morning.");
+  // The player advances: the next sentence types, rich-text tags and all, while she points.
+  Advance();
+  const double advanced = now;
+  EXPECT_EQ(Said(), "T");
+  Until([] { return false; }, 1);
+  EXPECT_EQ(Said(), "Take him the map, and <b>mind the crossing</b>.");
+  EXPECT_EQ(Doing("Mira"), "Point");
+  // Left alone, a sentence is advanced 3.5 s after it began: the player answers.
+  const auto answer = Until([&] { return Name() == "Sam"; }, 4);
+  ASSERT_TRUE(answer);
+  EXPECT_NEAR(*answer - advanced, 3.5, 0.05);
+  Until([] { return false; }, 1.2);
+  EXPECT_EQ(Live(), "Sam Cam");
+  EXPECT_EQ(Said(), "On my way. See you at the corner shop.");
+  EXPECT_EQ(Doing("Player"), "Talk");
+  EXPECT_FALSE(CanControl());
+  const auto talked = Until([&] { return !Talking(); }, 4);
+  ASSERT_TRUE(talked);
+  EXPECT_NEAR(*talked - *answer, 3.5, 0.05);
+
   // Half a second later the focus shot of the bench takes the view and the controls.
   const auto focus = Until([&] { return ViewFrom("Focus Shot/Camera") && !Brain().IsBlending(); }, 4);
   ASSERT_TRUE(focus);
-  EXPECT_NEAR(*focus - *end, 0.5 + 1.5, 0.1);
+  EXPECT_NEAR(*focus - *talked, 0.5 + 1.5, 0.1);
   EXPECT_FALSE(CanControl());
+  printf("focus %f fade %f shown %d\n", *focus, Fade(), FadeShown());
 
   // The 3 s hold began as the blend into the shot did (1.5 s before it
   // arrived); 0.1 s after it the shot ends and fades to black in half a second...
@@ -144,8 +189,11 @@ TEST_F(StageRun, TheSkipButtonEndsTheCutsceneAndTheRestFollows) {
   EXPECT_LT(*end - skipped, 0.15);
   EXPECT_EQ(t.Object("Player/Model").Node().Parent(), &t.Object("Player").Node());
   EXPECT_EQ(t.Object("Mira/Model").Node().Parent(), &t.Object("Mira").Node());
-  EXPECT_TRUE(CanControl());
-  ASSERT_TRUE(Until([&] { return ViewFrom("Focus Shot/Camera") && !Brain().IsBlending(); }, 4));
+  // The conversation follows at once, with the characters back in their own animators' hands.
+  EXPECT_EQ(Name(), "Mira");
+  EXPECT_EQ(Doing("Mira"), "Wave");
+  EXPECT_FALSE(CanControl());
+  ASSERT_TRUE(Until([&] { return Live() == "Mira Cam"; }, 2));
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
 }
 
@@ -157,4 +205,14 @@ TEST_F(StageRun, LeavingTheSceneInTheMiddleOfTheCutsceneIsQuiet) {
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
 }
 
+}  // namespace
+namespace {
+TEST_F(StageRun, DebugTrace) {
+  Until([] { return false; }, 21.9);
+  for (int i = 0; i < 30; ++i) {
+    Until([] { return false; }, 1.0 / 60);
+    printf("cam %d ", t.Object("Focus Shot/Camera").ActiveSelf());
+    printf("%5.2f fade %.2f shown %d live %s talking %d cut %d name %s\n", now, Fade(), FadeShown(), Live().c_str(), Talking(), Cutscene(), Name().c_str());
+  }
+}
 }  // namespace
