@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/RichText.h"
 #include "ui/UIManager.h"
 
@@ -36,6 +37,14 @@ Unit NextCharacter(const std::string& s, std::size_t i) {
   return {n, n == 4 ? 2 : 1};
 }
 
+// The box's widgets (its Next) take touches and keys only while it is open:
+// closed, it is only scaled away, and nothing should find a live button on it.
+void SetInteractable(platform::Transform& node, bool on) {
+  for (const auto& c : node.Owner().Components())
+    if (auto* widget = dynamic_cast<platform::Selectable*>(c.get())) widget->SetInteractable(on);
+  for (platform::Transform* child : node.Children()) SetInteractable(*child, on);
+}
+
 void SetBrainBlend(const platform::BlendDefinition& blend) {
   if (auto cameras = camera::CameraManager::Instance())
     if (platform::CameraBrain* brain = cameras->CameraBrain.Get()) brain->SetDefaultBlend(blend);
@@ -50,6 +59,7 @@ void DialogueManager::Init() {
   AllDialogues.clear();
   UI = ui::UIManager::Instance().Get();
   platform::Tweens::Restart("IsClose");
+  if (platform::TweenAnimation* box = DialogueBox.Get()) SetInteractable(box->Node(), false);
 }
 
 void DialogueManager::StartDialogue(const Dialogues& dialogues) {
@@ -115,7 +125,10 @@ void DialogueManager::Dialoging(bool IsDialoging) {
   }
   if (!UI) UI = ui::UIManager::Instance().Get();
   if (ui::UIManager* hud = UI.Get()) hud->Focus(IsDialoging);
-  if (platform::TweenAnimation* box = DialogueBox.Get()) platform::Tweens::Complete(box->Node());
+  if (platform::TweenAnimation* box = DialogueBox.Get()) {
+    platform::Tweens::Complete(box->Node());
+    SetInteractable(box->Node(), IsDialoging);
+  }
   platform::Tweens::Restart(IsDialoging ? "IsOpen" : "IsClose");
 }
 

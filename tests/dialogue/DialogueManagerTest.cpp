@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiInput.h"
 #include "support/DialogueStage.h"
@@ -59,6 +60,12 @@ TEST_F(DialogueTest, TheConversationStartsClosedAndHidesItsCameras) {
   EXPECT_FALSE(t.Object("Baker Cam").ActiveSelf());
   EXPECT_EQ(t.Object("Dialogue Box").Node().LocalScale(), Vec3(0));  // closed by Init's "IsClose"
   EXPECT_EQ(Live(), &Cam("Orbit"));
+  // Scaled away, its Next takes nothing (a bot looking for a live Next finds none).
+  EXPECT_FALSE(t.Object("Dialogue Box/Next").GetComponent<Button>()->interactable);
+  Talk("Baker Talk").TriggerDialogue();
+  EXPECT_TRUE(t.Object("Dialogue Box/Next").GetComponent<Button>()->interactable);
+  manager->DisplayNextSentence();
+  EXPECT_FALSE(t.Object("Dialogue Box/Next").GetComponent<Button>()->interactable);
 }
 
 TEST_F(DialogueTest, ASentenceIsTypedOneCharacterAFrame) {
