@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "triggers/AnimationEventTriggers.h"
 
 namespace character {
 

@@ -10,6 +10,10 @@
 #include "platform/events/EventList.h"
 #include "platform/scene/Component.h"
 
+namespace triggers {
+class AnimationEventTriggers;
+}
+
 namespace character {
 
 class HumanoidBehavior;
@@ -20,8 +24,7 @@ class ActionTrigger : public platform::Behaviour, public core::IUpdateOptimizer 
   bool IsPlayer = false;
   std::string ActionToPerform = "None";
   platform::Ref<HumanoidBehavior> Behavior;
-  // The trigger toolkit's AnimationEventTriggers handed to the humanoid.
-  platform::Ref<platform::Component> AnimationEvents;
+  platform::Ref<triggers::AnimationEventTriggers> AnimationEvents;
   platform::Ref<platform::Transform> TeleportPosition;
   bool Lerp = false;
   float LerpSpeed = 2;

@@ -1,11 +1,10 @@
 #include "character/HumanoidBehavior.h"
 
 #include "character/ActionTrigger.h"
-#include "core/ToolkitCalls.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Clock.h"
-#include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "triggers/AnimationEventTriggers.h"
 
 namespace character {
 
@@ -43,10 +42,7 @@ void HumanoidBehavior::SetDefaultState() {
 }
 
 void HumanoidBehavior::ActionEvents(std::string str) {
-  platform::Component* table = AnimationTriggers.Get();
-  if (!table) return;
-  if (!core::CallOperation(*table, "EventTrigger", platform::EventArg(std::move(str))))
-    platform::LogError("HumanoidBehavior on " + Owner().Name() + ": its action's AnimationEvents has no EventTrigger");
+  if (triggers::AnimationEventTriggers* table = AnimationTriggers.Get()) table->EventTrigger(str);
 }
 
 void HumanoidBehavior::LookAt(platform::Transform* t, float timer) {

@@ -12,6 +12,10 @@ class Animator;
 class Transform;
 }  // namespace platform
 
+namespace triggers {
+class AnimationEventTriggers;
+}
+
 namespace character {
 
 class ActionTrigger;
@@ -22,8 +26,8 @@ class HumanoidBehavior : public platform::Behaviour {
   platform::Ref<ActionTrigger> DefaultAction;
   std::string ActionPerforming;
   platform::Ref<ActionTrigger> CurrentTrigger;
-  // The trigger toolkit's AnimationEventTriggers of the current action.
-  platform::Ref<platform::Component> AnimationTriggers;
+  // The named animation events of the current action.
+  platform::Ref<triggers::AnimationEventTriggers> AnimationTriggers;
 
   // Cross-fades to the state `action` in 0.1 s and raises "Action".
   virtual void SetAction(std::string action, ActionTrigger* trigger);

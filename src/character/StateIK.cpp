@@ -1,12 +1,12 @@
 #include "character/StateIK.h"
 
 #include "core/GameManager.h"
-#include "core/ToolkitCalls.h"
 #include "platform/animation/Animator.h"
 #include "platform/ik/FullBodyBipedIK.h"
 #include "platform/ik/HandPoser.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "triggers/TransformPositionLerp.h"
 
 namespace character {
 
@@ -39,7 +39,7 @@ void StateIK::OnDisabled() {
 void StateIK::SetIk(bool status) {
   const float weight = status ? 1.0f : 0.0f;
   if (!lerpLooked_) {
-    m_lerp = core::FindComponentNamed(Owner(), "TransformPositionLerp");
+    m_lerp = GetComponent<triggers::TransformPositionLerp>();
     lerpLooked_ = true;
   }
   if (IsPlayer && !Body) {
@@ -47,7 +47,7 @@ void StateIK::SetIk(bool status) {
       if (platform::Animator* player = hub->Player.Get())
         Body = player->Owner().GetComponentInChildren<platform::FullBodyBipedIK>();
   }
-  if (platform::Component* lerp = m_lerp.Get()) core::CallOperation(*lerp, "StartLerp", platform::EventArg(status));
+  if (triggers::TransformPositionLerp* lerp = m_lerp.Get()) lerp->StartLerp(status);
   platform::FullBodyBipedIK* body = Body.Get();
   if ((LeftHand || RightHand) && !body) {
     platform::LogError("StateIK on " + Owner().Name() + " has hands but no Body to pin them with");

@@ -12,6 +12,10 @@ class HandPoser;
 class Transform;
 }  // namespace platform
 
+namespace triggers {
+class TransformPositionLerp;
+}
+
 namespace character {
 
 class StateIK : public platform::Behaviour {
@@ -38,8 +42,7 @@ class StateIK : public platform::Behaviour {
   void OnDisabled() override;
 
  private:
-  // The trigger toolkit's TransformPositionLerp on this node, if any.
-  platform::Ref<platform::Component> m_lerp;
+  platform::Ref<triggers::TransformPositionLerp> m_lerp;
   bool lerpLooked_ = false;
   platform::Vec3 DefaultPos{0};
   platform::Quat DefaultRot = platform::Identity();

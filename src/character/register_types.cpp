@@ -12,6 +12,7 @@
 #include "platform/content/Registry.h"
 #include "platform/ik/FullBodyBipedIK.h"
 #include "platform/ik/HandPoser.h"
+#include "triggers/AnimationEventTriggers.h"
 // AI follower, footsteps and small character scripts.
 #include "character/AIControlTrack.h"
 #include "character/AIControlTrackType.h"

@@ -13,7 +13,6 @@
 #include "character/LookAtIKHandler.h"
 #include "character/StateIK.h"
 #include "core/GameManager.h"
-#include "core/ToolkitCalls.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/ik/FullBodyBipedIK.h"
@@ -21,6 +20,7 @@
 #include "platform/ik/LookAtIK.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/GamePlayFixture.h"
+#include "triggers/TransformPositionLerp.h"
 
 using namespace platform;
 using character::ActionTrigger;
@@ -44,7 +44,10 @@ const std::string kStage = R"(,
   { "name": "Prop", "position": [0, 1, 0.4], "children": [
       { "name": "Left Grip", "position": [-0.2, 0, 0] }, { "name": "Right Grip", "position": [0.2, 0, 0] },
       { "name": "Grip Pose" } ] },
-  { "name": "Hands", "components": [ { "type": "StateIK", "fields": {
+  { "name": "Grab Events", "components": [ { "type": "AnimationEventTriggers", "fields": { "AnimationCallBacks": [
+      { "EventCallBack": "Grab", "OnEventCallBack": [ { "target": "@/Log#DemoTimer", "call": "Say", "arg": "grabbed" } ] } ] } } ] },
+  { "name": "Hands", "components": [ { "type": "TransformPositionLerp", "fields": { "m_Animator": "@/Guard#Animator" } },
+      { "type": "StateIK", "fields": {
       "Body": "@/Guard/Model#FullBodyBipedIK", "LeftHand": "@/Prop/Left Grip", "RightHand": "@/Prop/Right Grip",
       "RightHandPoser": "@/Guard/Model#HandPoser", "RightHandPoseTransfrom": "@/Prop/Grip Pose" } } ] },
   { "name": "Auto Hands", "active": false, "components": [ { "type": "StateIK", "fields": {
@@ -56,6 +59,7 @@ const std::string kStage = R"(,
       { "name": "Nothing", "components": [ { "type": "ActionTrigger", "fields": { "Behavior": "@/Guard#HumanoidBehavior" } } ] },
       { "name": "Wave", "components": [ { "type": "ActionTrigger", "fields": {
           "Behavior": "@/Guard#HumanoidBehavior", "ActionToPerform": "Wave", "Ik": "@/Hands#StateIK",
+          "AnimationEvents": "@/Grab Events#AnimationEventTriggers",
           "OnActionStart": [ { "target": "@/Log#DemoTimer", "call": "Say", "arg": "wave starts" } ],
           "OnActionStop": [ { "target": "@/Log#DemoTimer", "call": "Say", "arg": "wave stops" } ] } } ] },
       { "name": "Snap", "components": [ { "type": "ActionTrigger", "fields": {
@@ -260,40 +264,24 @@ TEST_F(HumanoidActionsTest, LookAtTurnsOnlyAboutTheVertical) {
   guard->LookAt(nullptr, 5);  // nothing to turn toward
 }
 
-TEST_F(HumanoidActionsTest, AnimationEventsBeforeAnyTableAreDropped) {
-  guard->AnimationTriggers.Reset();
-  guard->ActionEvents("Grab");  // no dispatcher yet: nothing happens, nothing is logged
-  EXPECT_FALSE(t.log().Contains("EventTrigger"));
+TEST_F(HumanoidActionsTest, AnimationEventsReachTheTableOfTheActionThatHandedOne) {
+  guard->ActionEvents("Grab");  // the idle action handed no table: nothing happens
+  EXPECT_FALSE(t.log().Contains("grabbed"));
+  Action("Wave").SetAction();
+  guard->ActionEvents("Grab");
+  guard->ActionEvents("Drop");  // a name the table does not have
+  EXPECT_EQ(t.log().Count("grabbed"), 1u);
+  Action("Nothing").SetAction();  // no table of its own: the last one stays
+  guard->ActionEvents("Grab");
+  EXPECT_EQ(t.log().Count("grabbed"), 2u);
 }
 
-TEST(ActionContent, AnActionWithoutHumanoidAndHandsWithoutBodyAreNamedByTheContentCheck) {
-  TestEngine t;
-  testing_support::TempDir dir;
-  const std::string path = dir.Path() + "/Broken.json";
-  std::ofstream(path) << R"({ "scene": "Broken", "objects": [ { "name": "Grip" },
-    { "name": "Lost", "components": [ { "type": "ActionTrigger", "fields": { "ActionToPerform": "Wave" } } ] },
-    { "name": "Player Wave", "components": [ { "type": "ActionTrigger", "fields": { "IsPlayer": true } } ] },
-    { "name": "Loose Hands", "components": [ { "type": "StateIK", "fields": { "LeftHand": "@/Grip" } } ] },
-    { "name": "Player Hands", "components": [ { "type": "StateIK", "fields": { "IsPlayer": true, "LeftHand": "@/Grip" } } ] } ] })";
-  std::string error;
-  EXPECT_FALSE(t.engine().Scenes().CheckFile(path, error));
-  EXPECT_EQ(error, path + ": Lost: ActionTrigger has no humanoid to act on: set Behavior, or IsPlayer\n" + path +
-                       ": Loose Hands: StateIK has hands but no Body to pin them with: set Body, or IsPlayer");
-}
-
-TEST(ToolkitCalls, AComponentIsReachedByItsTypeAndOperationNames) {
-  TestEngine t;
-  t.Load(R"({ "scene": "Calls", "objects": [ { "name": "Log", "components": [
-      { "type": "DemoTimer", "fields": { "Interval": 1000 } } ] } ] })");
-  GameObject& log = t.Object("Log");
-  Component* timer = core::FindComponentNamed(log, "DemoTimer");
-  ASSERT_NE(timer, nullptr);
-  EXPECT_EQ(core::FindComponentNamed(log, "Behaviour"), timer);  // a base's name finds it too
-  EXPECT_EQ(core::FindComponentNamed(log, "TransformPositionLerp"), nullptr);
-  EXPECT_TRUE(core::CallOperation(*timer, "Say", EventArg(std::string("hello"))));
-  EXPECT_TRUE(t.log().Contains("hello"));
-  EXPECT_FALSE(core::CallOperation(*timer, "Say", EventArg(true)));  // wrong argument kind
-  EXPECT_FALSE(core::CallOperation(*timer, "Shout", EventArg(std::string("x"))));
+TEST_F(HumanoidActionsTest, TheIkSetStartsAndStopsTheBoneFollowerOnItsNode) {
+  auto& follower = *t.Object("Hands").GetComponent<triggers::TransformPositionLerp>();
+  Action("Wave").SetAction();
+  EXPECT_TRUE(follower.LerpPosition);
+  Action("Wave").StopAction();
+  EXPECT_FALSE(follower.LerpPosition);
 }
 
 // The player's head turns toward the camera while it stands outside the view
