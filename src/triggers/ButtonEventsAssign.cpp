@@ -12,8 +12,8 @@ void ButtonEventsAssign::AssignEvents() {
   platform::Button& button = *Button;
   button.Owner().SetActive(true);
   button.onClick.RemoveAllListeners();
-  // The listener outlives nothing: once this binding is destroyed, a click on
-  // the button it armed fires nothing instead of reaching a dead component.
+  // The listener holds the binding weakly: once the binding is destroyed, a
+  // click on the button it armed fires nothing instead of reaching a dead component.
   button.onClick.AddListener([binding = platform::Ref<ButtonEventsAssign>(this)] {
     if (ButtonEventsAssign* live = binding.Get()) live->Events();
   });

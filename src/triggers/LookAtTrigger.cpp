@@ -1,6 +1,7 @@
 #include "triggers/LookAtTrigger.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Clock.h"
 
