@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/OpenUrl.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/PlayerSettings.h"
+#include "platform/prefs/LiveSettings.h"
 #include "platform/scene/GameObject.h"
 
 namespace ads {
@@ -49,12 +49,18 @@ void Ads::OnCreated() {
   platform::KeepAcrossLoads(Owner());
   Calling = this;
   AdIds::Read(platform::Engine::Current().GetSettings());
-  // The player's "Show ads" choice holds from the start.
-  if (!ShowAdsChosen()) SetShowAds(false);
+  // The player's "Show ads" choice holds from the start, and follows every change of it.
+  auto& live = platform::Engine::Current().GetService<platform::LiveSettings>();
+  if (!live.Current().showAds) SetShowAds(false);
+  settingsListener_ = live.Listen([this](const platform::PlayerSettings& s) {
+    if (s.showAds != showingAds_) SetShowAds(s.showAds);
+  });
 }
 
 void Ads::OnDestroyed() {
-  if (Calling.Get() == this) Calling = nullptr;
+  if (Calling.Get() != this) return;
+  Calling = nullptr;
+  if (auto* live = platform::Engine::Current().FindService<platform::LiveSettings>()) live->Unlisten(settingsListener_);
 }
 
 void Ads::Listen(bool on) {
@@ -185,6 +191,7 @@ void Ads::LogScreen(std::string msg) { ads::LogScreen(msg); }
 void Ads::RemoveAds() { AdsPurchased(true); }
 
 void Ads::SetShowAds(bool on) {
+  showingAds_ = on;
   platform::Engine& engine = platform::Engine::Current();
   const std::string configured = engine.GetSettings().Value("AdProvider");
   const bool listening = listening_ != nullptr;
@@ -205,22 +212,17 @@ void Ads::SetShowAds(bool on) {
 
 bool ShowAdsChosen() {
   if (!platform::Engine::HasCurrent()) return true;
-  return platform::PlayerSettings::Load(platform::Engine::Current().Config().dataDir).showAds;
+  return platform::Engine::Current().GetService<platform::LiveSettings>().Current().showAds;
 }
 
 void ChooseShowAds(bool on) {
   if (!platform::Engine::HasCurrent()) return;
   platform::Engine& engine = platform::Engine::Current();
-  const std::string& dataDir = engine.Config().dataDir;
-  if (!dataDir.empty()) {
-    platform::PlayerSettings settings = platform::PlayerSettings::Load(dataDir);
-    if (settings.showAds != on) {
-      settings.showAds = on;
-      settings.Save(dataDir);
-    }
-  }
-  if (Ads* ads = Ads::Calling.Get()) ads->SetShowAds(on);
-  else platform::UseAdProvider(engine, on ? engine.GetSettings().Value("AdProvider") : "none");
+  auto& live = engine.GetService<platform::LiveSettings>();
+  platform::PlayerSettings settings = live.Current();
+  settings.showAds = on;
+  live.Change(settings);  // the live manager follows through its listener
+  if (!Ads::Calling) platform::UseAdProvider(engine, on ? engine.GetSettings().Value("AdProvider") : "none");
 }
 
 }  // namespace ads

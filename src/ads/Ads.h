@@ -63,9 +63,10 @@ class Ads : public platform::Behaviour {
   void LogScreen(std::string msg);
   void RemoveAds();
 
-  // The player's "Show ads" choice for this run: off takes every ad off the
-  // screen and uses the provider that never fills (and records the removal
-  // as RemoveAds does); on brings the configured provider back.
+  // Applies the player's "Show ads" choice (it follows the live settings'
+  // showAds): off takes every ad off the screen and uses the provider that
+  // never fills (and records the removal as RemoveAds does); on brings the
+  // configured provider back.
   void SetShowAds(bool on);
 
   // This app's store page: the store prefix of the build (Amazon or Google
@@ -79,12 +80,14 @@ class Ads : public platform::Behaviour {
   bool ShowPlacement(const char* placement);
   void Listen(bool on);
   int ratingListener_ = 0;
+  int settingsListener_ = 0;
+  bool showingAds_ = true;
   platform::AdProvider* listening_ = nullptr;
 };
 
-// The player's "Show ads" choice, kept in the player's settings (showAds in
-// the data folder's settings.json): read, and changed for the running game
-// and later ones.
+// The player's "Show ads" choice, kept in the player's live settings
+// (showAds in the data folder's settings.json): read, and changed for the
+// running game and later ones (the settings screen's toggle changes it).
 bool ShowAdsChosen();
 void ChooseShowAds(bool on);
 

@@ -74,7 +74,7 @@ void SettingsScreen::OnCreated() {
   for (platform::Slider* slider :
        {masterVolume.Get(), musicVolume.Get(), effectsVolume.Get(), lookSensitivity.Get(), hudScale.Get()})
     if (slider) slider->onValueChanged.AddListener(changed);
-  for (platform::Toggle* toggle : {invertY.Get(), fullscreen.Get(), vsync.Get()})
+  for (platform::Toggle* toggle : {invertY.Get(), fullscreen.Get(), vsync.Get(), showAds.Get()})
     if (toggle) toggle->onValueChanged.AddListener(changed);
   for (std::size_t k = 0; k < bindings.size(); ++k)
     if (platform::Button* b = bindings[k].button.Get()) b->onClick.AddListener([this, k] { Rebind(static_cast<int>(k)); });
@@ -112,6 +112,7 @@ void SettingsScreen::Show(const platform::PlayerSettings& s) {
   if (platform::Toggle* t = invertY.Get()) t->SetIsOnWithoutNotify(s.invertY);
   if (platform::Toggle* t = fullscreen.Get()) t->SetIsOnWithoutNotify(s.fullscreen);
   if (platform::Toggle* t = vsync.Get()) t->SetIsOnWithoutNotify(s.vsync);
+  if (platform::Toggle* t = showAds.Get()) t->SetIsOnWithoutNotify(s.showAds);
   platform::Bindings b = s.bindings;
   for (std::size_t k = 0; k < bindings.size(); ++k) {
     const SettingsBinding& row = bindings[k];
@@ -134,6 +135,7 @@ void SettingsScreen::WidgetsChanged() {
   if (const platform::Toggle* t = invertY.Get()) s.invertY = t->isOn;
   if (const platform::Toggle* t = fullscreen.Get()) s.fullscreen = t->isOn;
   if (const platform::Toggle* t = vsync.Get()) s.vsync = t->isOn;
+  if (const platform::Toggle* t = showAds.Get()) s.showAds = t->isOn;
   Live().Change(s);
 }
 

@@ -1,7 +1,7 @@
 // The player's settings screen, shared by the main menu and the pause panel:
 // volumes, look sensitivity and invert Y, HUD scale, fullscreen and vsync,
-// and the key and controller bindings, each rebound by pressing the new key
-// or button. The widgets are content; this reads the player's settings into
+// whether ads are shown, and the key and controller bindings, each rebound
+// by pressing the new key or button. The widgets are content; this reads the player's settings into
 // them when the screen opens and applies and writes every change at once.
 #pragma once
 
@@ -51,6 +51,8 @@ class SettingsScreen : public platform::Behaviour {
   platform::Ref<platform::Toggle> invertY;
   platform::Ref<platform::Toggle> fullscreen;
   platform::Ref<platform::Toggle> vsync;
+  // On: the game shows its ads; off: none.
+  platform::Ref<platform::Toggle> showAds;
   std::vector<SettingsBinding> bindings;
   // What to do while a binding waits for its key.
   platform::Ref<platform::Text> hint;

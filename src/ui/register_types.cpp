@@ -99,6 +99,7 @@ void register_types(platform::Registry& registry) {
       .Field("invertY", &SettingsScreen::invertY)
       .Field("fullscreen", &SettingsScreen::fullscreen)
       .Field("vsync", &SettingsScreen::vsync)
+      .Field("showAds", &SettingsScreen::showAds)
       .Field("bindings", &SettingsScreen::bindings)
       .Field("hint", &SettingsScreen::hint)
       .Op("Rebind", &SettingsScreen::Rebind)

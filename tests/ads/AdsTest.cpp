@@ -13,6 +13,9 @@
 #include "platform/ads/HouseAds.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Clock.h"
+#include "platform/prefs/PlayerSettings.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -594,6 +597,40 @@ TEST(ShowAdsChoice, TurningAdsOffTakesThemOffTheScreenAndKeepsTheChoiceForLaterR
   }
   TestEngine t{{.dataDir = dir.Path()}};
   EXPECT_TRUE(ads::ShowAdsChosen());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped settings screen over the shipped main menu, reached from the
+// splash: its Show ads toggle takes the top banner off and keeps the choice.
+TEST(ShowAdsChoice, TheSettingsScreensToggleTurnsAdsOffAndOn) {
+  testing_support::TempDir dir;
+  TestEngine t{{.dataDir = dir.Path()}};
+  ASSERT_NE(t.engine().Scenes().LoadNow("Splash"), nullptr);
+  t.Seconds(6.2);
+  ASSERT_EQ(t.engine().Scenes().Active()->Name(), "Main Menu");
+  t.Frames(1);
+  ASSERT_TRUE(ads::AdmobScript::bannerView && ads::AdmobScript::bannerView->IsShowing());
+  auto& touch = t.engine().GetService<platform::UiInput>();
+  ASSERT_TRUE(touch.Touch(t.Object("Canvas/Settings")).clicked);
+  t.Frames(1);
+  auto* toggle = t.Object("Canvas/Settings Screen/General/Show ads/Toggle").GetComponent<platform::Toggle>();
+  EXPECT_TRUE(toggle->isOn);
+  ASSERT_TRUE(touch.Touch(toggle->Owner()).clicked);
+  EXPECT_FALSE(toggle->isOn);
+  EXPECT_FALSE(ads::AdmobScript::bannerView->IsShowing());
+  EXPECT_FALSE(ads::ShowAdsChosen());
+  t.Frames(1);
+  EXPECT_EQ(platform::PlayerSettings::Load(dir.Path()).showAds, false);
+  ads::OfferAd();
+  EXPECT_FALSE(platform::FullScreenAdShowing());
+  ASSERT_TRUE(touch.Touch(toggle->Owner()).clicked);
+  EXPECT_TRUE(ads::AdmobScript::bannerView->IsShowing()) << "the menu's banner comes back";
+  t.Seconds(1.1);
+  ads::OfferAd();
+  EXPECT_TRUE(platform::FullScreenAdShowing());
 }
 
 }  // namespace

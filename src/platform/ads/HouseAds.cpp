@@ -309,11 +309,19 @@ void HouseAds::Withdraw() {
   for (auto& w : made_)
     if (auto ad = w.lock(); ad && ad->IsLoaded()) ad->Move(InterstitialAd::State::Failed);
   for (auto& w : banners_)
-    if (auto b = w.lock()) b->Hide();
+    if (auto b = w.lock(); b && b->IsShowing()) {
+      b->Hide();
+      withdrawnBanners_.push_back(b);
+    }
   CloseFullScreen();
 }
 
-void HouseAds::Restore() { withdrawn_ = false; }
+void HouseAds::Restore() {
+  withdrawn_ = false;
+  for (auto& w : withdrawnBanners_)
+    if (auto b = w.lock()) b->Show();
+  withdrawnBanners_.clear();
+}
 
 void HouseAds::CloseFullScreen() {
   const Panel was = panel_;

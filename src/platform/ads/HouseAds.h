@@ -56,7 +56,7 @@ class HouseAds final : public Service, public AdProvider {
   // prompt as closed). Used when the player turns ads off.
   void Withdraw();
   bool Withdrawn() const { return withdrawn_; }
-  // Fills again after Withdraw.
+  // Fills again after Withdraw; the banners it took off come back.
   void Restore();
 
   // Closes the open full-screen panel as its close (or skip) button does.
@@ -102,6 +102,7 @@ class HouseAds final : public Service, public AdProvider {
   std::vector<Loading> loading_;
   std::vector<std::weak_ptr<House>> made_;
   std::vector<std::weak_ptr<Banner>> banners_;
+  std::vector<std::weak_ptr<Banner>> withdrawnBanners_;
 
   Panel panel_ = Panel::None;
   Ref<GameObject> panelRoot_;

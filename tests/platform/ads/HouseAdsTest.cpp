@@ -90,8 +90,8 @@ TEST(HouseAds, WithdrawingTakesEverythingOffAndFailsWhatIsLoaded) {
   EXPECT_FALSE(banner->IsShowing());
   EXPECT_FALSE(house.IsVideoReady("video"));
   house.Restore();
-  banner->Show();
-  EXPECT_TRUE(banner->IsShowing());
+  EXPECT_TRUE(banner->IsShowing()) << "what was withdrawn comes back";
+  EXPECT_TRUE(house.IsVideoReady("video"));
   banner.reset();  // the last owner lets it go: it leaves the screen
   t.Frames(1);
   EXPECT_EQ(platform::FindObject("House Banner"), nullptr);
