@@ -110,8 +110,12 @@ bool Ads::ShowPlacement(const char* placement) {
     provider.InitializeVideo(AdIds::VistraAdId);
     started = &provider;
   }
-  if (!provider.IsVideoReady(placement) || !provider.ShowVideo(placement)) {
+  if (!provider.IsVideoReady(placement)) {
     platform::Log(std::string("Video placement ") + placement + " is not ready");
+    return false;
+  }
+  if (!provider.ShowVideo(placement)) {
+    platform::Log(std::string("Video placement ") + placement + " waits: another ad is on screen");
     return false;
   }
   return true;

@@ -112,6 +112,11 @@ TEST(AdPolicy, ShowingTheInterstitialRequestsTheNextOneAtOnce) {
   EXPECT_FALSE(Manager().ShowAdmobAd());
   EXPECT_EQ(ads::AdmobScript::interstitial, second);
   EXPECT_TRUE(second->IsLoaded());
+  // Nor is a video: the offer ends with nothing more shown.
+  ads::OfferAd();
+  EXPECT_TRUE(t.log().Contains("Video placement video waits: another ad is on screen"));
+  EXPECT_TRUE(t.log().Contains("Video placement rewardedVideo waits: another ad is on screen"));
+  EXPECT_EQ(t.log().Count("House ad: interstitial shown"), 1u);
   // It closes itself after its 5 s; then the next one shows.
   t.Seconds(3.6);
   EXPECT_FALSE(House(t).FullScreenShowing());
