@@ -1,11 +1,13 @@
 // The shipped "Toolkit Yard" played headless through input, as a player
 // would: ramming the thief car with the player's car until it breaks down,
 // deciding at the check point with the allow and stop buttons, catching the
-// runner on foot, and the task variant the stored "Task" picks.
+// runner on foot, the task variant the stored "Task" picks, and the trigger
+// toolkit's lane with the guide line to its two targets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "data/PrefKeys.h"
 #include "missions/AIRunner.h"
@@ -19,7 +21,9 @@
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "support/Testing.h"
@@ -213,6 +217,107 @@ TEST_F(Yard, TheStoredTaskShowsItsVariantWithItsBrief) {
     EXPECT_TRUE(Logged("Tasks Activity Completed"));
     NoErrors();
   }
+}
+
+TEST_F(Yard, TheToolkitLaneShowsEachPieceOnItsOwn) {
+  Start(4);
+  const Transform& player = t.Object("Player").Node();
+  const Transform& camera = FindFirstActive<CameraBrain>()->Node();
+  const std::string lane = "Missions/Toolkit/";
+  // Walks the player toward a point through the stick, camera-relative; true
+  // once there (or once `done` holds).
+  auto walkTo = [&](Vec3 goal, double seconds, const std::function<bool()>& done = {}) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      Vec3 to = goal - player.Position();
+      to.y = 0;
+      if (std::hypot(to.x, to.z) < 0.6f || (done && done())) {
+        Script().SetAxis("Vertical", 0);
+        Script().SetAxis("Horizontal", 0);
+        t.Frames(10);
+        return true;
+      }
+      to = SafeNormalize(to);
+      Vec3 forward = camera.Forward(), right = camera.Right();
+      forward.y = right.y = 0;
+      Script().SetAxis("Vertical", glm::dot(to, SafeNormalize(forward)));
+      Script().SetAxis("Horizontal", glm::dot(to, SafeNormalize(right)));
+      t.Frames(1);
+    }
+    return false;
+  };
+  // The sequence alone: the crate crosses the player-only volume, the delayed
+  // lamp lights two seconds after its switch, the countdown counts down on the HUD.
+  std::vector<std::string> countdown;
+  double delayedOn = -1, delayedLit = -1;
+  for (int frame = 0; frame < 60 * 9; ++frame) {
+    t.Frames(1);
+    if (delayedOn < 0 && Shown((lane + "Delayed").c_str())) delayedOn = Time::Now();
+    if (delayedLit < 0 && Shown((lane + "Delayed Lamp").c_str())) delayedLit = Time::Now();
+    if (Shown("HUD/Countdown")) {
+      const std::string text = t.Object("HUD/Countdown").GetComponent<RichText>()->text;
+      if (countdown.empty() || countdown.back() != text) countdown.push_back(text);
+    }
+  }
+  EXPECT_GT(t.Object(lane + "Crate").Node().Position().x, 5) << "the crate went through";
+  EXPECT_FALSE(Shown((lane + "Player Only/Lamp").c_str())) << "an untagged crate does not fire it";
+  ASSERT_GT(delayedOn, 0);
+  EXPECT_NEAR(delayedLit - delayedOn, 2, 0.05);
+  EXPECT_EQ(countdown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+  EXPECT_FALSE(Shown("HUD/Countdown"));
+  EXPECT_FALSE(Shown((lane + "Barrier").c_str())) << "the countdown lifted the barrier";
+  // The guide line shows the way to the first target.
+  // The guide line ends at the first target; once that is reached, at the second.
+  auto lineEnd = [] {
+    const LineRenderer* line = FindFirstActive<LineRenderer>();
+    if (!line || line->Owner().Name() != "PathLine" || line->positions.empty()) return Vec3(1e9f);
+    return line->positions.back();
+  };
+  EXPECT_LT(std::hypot(lineEnd().x + 12, lineEnd().z + 36), 1.5f);
+
+  // The player walks up the lane.
+  ASSERT_TRUE(walkTo({0, 0, -70}, 10));
+  EXPECT_TRUE(Shown((lane + "Player Only/Lamp").c_str())) << "the player fires it";
+  ASSERT_TRUE(walkTo({4, 0, -55}, 15));
+  ASSERT_TRUE(Shown("HUD/Action")) << "the context button while standing in the volume";
+  Press("HUD/Action");
+  t.Frames(2);
+  EXPECT_TRUE(Shown((lane + "Switch Lamp").c_str()));
+  EXPECT_FALSE(Shown("HUD/Action")) << "one press consumes it";
+  // The carrier: onto the platform while it stands at its west end, carried along, off again.
+  ASSERT_TRUE(walkTo({-14, 0, -45}, 20));
+  const Transform& platform = t.Object(lane + "Platform").Node();
+  for (int frame = 0; frame < 60 * 13 && std::abs(platform.Position().x + 14) > 0.3f; ++frame) t.Frames(1);
+  ASSERT_TRUE(walkTo(platform.Position(), 5, [&] { return player.Parent() != nullptr; }));
+  ASSERT_NE(player.Parent(), nullptr);
+  EXPECT_EQ(&player.Parent()->Owner(), &t.Object(lane + "Platform/Carrier"));
+  Script().SetAxis("Vertical", 0);
+  Script().SetAxis("Horizontal", 0);
+  const float riderFrom = player.Position().x, platformFrom = platform.Position().x;
+  t.Seconds(2);
+  EXPECT_NEAR(player.Position().x - riderFrom, platform.Position().x - platformFrom, 0.3f);
+  EXPECT_GT(std::abs(platform.Position().x - platformFrom), 0.5f) << "the platform moved meanwhile";
+  ASSERT_TRUE(walkTo({player.Position().x, 0, -44}, 10));
+  EXPECT_EQ(player.Parent(), nullptr) << "off the platform, back at the scene root";
+  // The sign turns, once, toward where the player came into its ring.
+  Vec3 entered{0};
+  ASSERT_TRUE(walkTo({0, 0, -41}, 20, [&] {
+    if (!Shown((lane + "Sign/Face").c_str())) return false;
+    entered = player.Position();
+    return true;
+  }));
+  const Transform& sign = t.Object(lane + "Sign").Node();
+  Vec3 toEntry = entered - sign.Position();
+  toEntry.y = 0;
+  EXPECT_GT(glm::dot(sign.Forward(), SafeNormalize(toEntry)), 0.97f);
+  EXPECT_NEAR(sign.Forward().y, 0, 1e-4f);
+  ASSERT_TRUE(walkTo({-12, 0, -36}, 20));
+  EXPECT_FALSE(Shown((lane + "Target A").c_str()));
+  t.Frames(2);
+  EXPECT_LT(std::hypot(lineEnd().x - 12, lineEnd().z + 30), 1.5f);
+  // Reaching the second completes the lane (and the panel takes the controls).
+  EXPECT_TRUE(walkTo({12, 0, -30}, 25, [&] { return Logged("Toolkit Activity Completed"); }));
+  EXPECT_TRUE(Shown("HUD/Complete"));
+  NoErrors();
 }
 
 }  // namespace
