@@ -37,9 +37,11 @@ constexpr float kRadToDeg = 57.2957795f;
 
 struct Yard : ::testing::Test {
   TestEngine t;
+  GameObject* player_ = nullptr;  // found once: a carrier takes it from the scene root
   void Start(int activity) {
     data::Activity.Set(activity);
     ASSERT_NE(t.engine().Scenes().LoadNow("Toolkit Yard"), nullptr);
+    player_ = &t.Object("Player");
   }
   ScriptedInput& Script() { return t.engine().GetService<Input>().Script(); }
   bool Shown(const char* path) { return t.Object(path).ActiveInHierarchy(); }
@@ -48,6 +50,32 @@ struct Yard : ::testing::Test {
   void NoErrors() {
     const auto errors = t.log().Texts(LogLevel::Error);
     EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+  // The stick pushed toward `to` (a flat direction), camera-relative as the controls are.
+  void Stick(Vec3 to) {
+    const Transform& camera = FindFirstActive<CameraBrain>()->Node();
+    Vec3 forward = camera.Forward(), right = camera.Right();
+    forward.y = right.y = 0;
+    Script().SetAxis("Vertical", glm::dot(to, SafeNormalize(forward)));
+    Script().SetAxis("Horizontal", glm::dot(to, SafeNormalize(right)));
+  }
+  // Walks the player toward a point through the stick; true once there (or
+  // once `done` holds), then lets go of the stick.
+  bool WalkTo(Vec3 goal, double seconds, const std::function<bool()>& done = {}) {
+    const Transform& player = player_->Node();
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      Vec3 to = goal - player.Position();
+      to.y = 0;
+      if (std::hypot(to.x, to.z) < 0.6f || (done && done())) {
+        Stick(Vec3(0));
+        t.Frames(10);
+        return true;
+      }
+      Stick(SafeNormalize(to));
+      t.Frames(1);
+    }
+    Stick(Vec3(0));
+    return false;
   }
 };
 
@@ -172,19 +200,12 @@ TEST_F(Yard, ReachingTheRunnerOnFootCatchesItAndCompletesTheCatch) {
   ASSERT_TRUE(runner->Running());
   Script().Tap("Run");
   const Transform& player = t.Object("Player").Node();
-  const Transform& camera = FindFirstActive<CameraBrain>()->Node();
   bool fell = false;
   for (int frame = 0; frame < 60 * 90 && !Logged("Catch Activity Completed"); ++frame) {
-    // The stick, camera-relative, pushed toward the runner.
+    // The stick pushed toward the runner.
     Vec3 to = runner->Node().Position() - player.Position();
     to.y = 0;
-    to = SafeNormalize(to);
-    Vec3 forward = camera.Forward(), right = camera.Right();
-    forward.y = right.y = 0;
-    forward = SafeNormalize(forward);
-    right = SafeNormalize(right);
-    Script().SetAxis("Vertical", glm::dot(to, forward));
-    Script().SetAxis("Horizontal", glm::dot(to, right));
+    Stick(SafeNormalize(to));
     t.Frames(1);
     const auto* legs = runner->GetComponent<Animator>();
     fell |= legs->GetCurrentStateName() == "Fall" || legs->GetNextStateInfo().name == "Fall";
@@ -197,23 +218,27 @@ TEST_F(Yard, ReachingTheRunnerOnFootCatchesItAndCompletesTheCatch) {
   NoErrors();
 }
 
-TEST_F(Yard, TheStoredTaskShowsItsVariantWithItsBrief) {
+TEST_F(Yard, TheStoredTaskShowsItsVariantWithItsBriefAndReachingItsPillarCompletesIt) {
   const struct {
     int task;
     const char* shown;
     const char* hidden;
     const char* brief;
-  } cases[] = {{0, "Task A", "Task B", "Task A: look for the yellow pillar"},
-               {1, "Task B", "Task A", "Task B: look for the blue pillar"}};
+    Vec3 pillar;
+  } cases[] = {{0, "Task A", "Task B", "Task A: walk to the yellow pillar", {-66, 0, 30}},
+               {1, "Task B", "Task A", "Task B: walk to the blue pillar", {-50, 0, 62}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.task);
     data::Task.Set(c.task);
+    t.log().Clear();  // the texts of the case before
     Start(3);
     t.Seconds(2);
     EXPECT_TRUE(Shown((std::string("Missions/Tasks/") + c.shown).c_str()));
     EXPECT_FALSE(Shown((std::string("Missions/Tasks/") + c.hidden).c_str()));
     EXPECT_EQ(t.Object("HUD/Mission Panel/Brief").GetComponent<Text>()->text, c.brief);
     t.Seconds(8);
+    EXPECT_FALSE(Logged("Tasks Activity Completed")) << "not before the player gets there";
+    EXPECT_TRUE(WalkTo(c.pillar, 40, [&] { return Logged("Tasks Activity Completed"); }));
     EXPECT_TRUE(Logged("Tasks Activity Completed"));
     NoErrors();
   }
@@ -222,29 +247,8 @@ TEST_F(Yard, TheStoredTaskShowsItsVariantWithItsBrief) {
 TEST_F(Yard, TheToolkitLaneShowsEachPieceOnItsOwn) {
   Start(4);
   const Transform& player = t.Object("Player").Node();
-  const Transform& camera = FindFirstActive<CameraBrain>()->Node();
   const std::string lane = "Missions/Toolkit/";
-  // Walks the player toward a point through the stick, camera-relative; true
-  // once there (or once `done` holds).
-  auto walkTo = [&](Vec3 goal, double seconds, const std::function<bool()>& done = {}) {
-    for (int frame = 0; frame < seconds * 60; ++frame) {
-      Vec3 to = goal - player.Position();
-      to.y = 0;
-      if (std::hypot(to.x, to.z) < 0.6f || (done && done())) {
-        Script().SetAxis("Vertical", 0);
-        Script().SetAxis("Horizontal", 0);
-        t.Frames(10);
-        return true;
-      }
-      to = SafeNormalize(to);
-      Vec3 forward = camera.Forward(), right = camera.Right();
-      forward.y = right.y = 0;
-      Script().SetAxis("Vertical", glm::dot(to, SafeNormalize(forward)));
-      Script().SetAxis("Horizontal", glm::dot(to, SafeNormalize(right)));
-      t.Frames(1);
-    }
-    return false;
-  };
+
   // The sequence alone: the crate crosses the player-only volume, the delayed
   // lamp lights two seconds after its switch, the countdown counts down on the HUD.
   std::vector<std::string> countdown;
@@ -275,19 +279,19 @@ TEST_F(Yard, TheToolkitLaneShowsEachPieceOnItsOwn) {
   EXPECT_LT(std::hypot(lineEnd().x + 12, lineEnd().z + 36), 1.5f);
 
   // The player walks up the lane.
-  ASSERT_TRUE(walkTo({0, 0, -70}, 10));
+  ASSERT_TRUE(WalkTo({0, 0, -70}, 10));
   EXPECT_TRUE(Shown((lane + "Player Only/Lamp").c_str())) << "the player fires it";
-  ASSERT_TRUE(walkTo({4, 0, -55}, 15));
+  ASSERT_TRUE(WalkTo({4, 0, -55}, 15));
   ASSERT_TRUE(Shown("HUD/Action")) << "the context button while standing in the volume";
   Press("HUD/Action");
   t.Frames(2);
   EXPECT_TRUE(Shown((lane + "Switch Lamp").c_str()));
   EXPECT_FALSE(Shown("HUD/Action")) << "one press consumes it";
   // The carrier: onto the platform while it stands at its west end, carried along, off again.
-  ASSERT_TRUE(walkTo({-14, 0, -45}, 20));
+  ASSERT_TRUE(WalkTo({-14, 0, -45}, 20));
   const Transform& platform = t.Object(lane + "Platform").Node();
   for (int frame = 0; frame < 60 * 13 && std::abs(platform.Position().x + 14) > 0.3f; ++frame) t.Frames(1);
-  ASSERT_TRUE(walkTo(platform.Position(), 5, [&] { return player.Parent() != nullptr; }));
+  ASSERT_TRUE(WalkTo(platform.Position(), 5, [&] { return player.Parent() != nullptr; }));
   ASSERT_NE(player.Parent(), nullptr);
   EXPECT_EQ(&player.Parent()->Owner(), &t.Object(lane + "Platform/Carrier"));
   Script().SetAxis("Vertical", 0);
@@ -296,11 +300,11 @@ TEST_F(Yard, TheToolkitLaneShowsEachPieceOnItsOwn) {
   t.Seconds(2);
   EXPECT_NEAR(player.Position().x - riderFrom, platform.Position().x - platformFrom, 0.3f);
   EXPECT_GT(std::abs(platform.Position().x - platformFrom), 0.5f) << "the platform moved meanwhile";
-  ASSERT_TRUE(walkTo({player.Position().x, 0, -44}, 10));
+  ASSERT_TRUE(WalkTo({player.Position().x, 0, -44}, 10));
   EXPECT_EQ(player.Parent(), nullptr) << "off the platform, back at the scene root";
   // The sign turns, once, toward where the player came into its ring.
   Vec3 entered{0};
-  ASSERT_TRUE(walkTo({0, 0, -41}, 20, [&] {
+  ASSERT_TRUE(WalkTo({0, 0, -41}, 20, [&] {
     if (!Shown((lane + "Sign/Face").c_str())) return false;
     entered = player.Position();
     return true;
@@ -310,12 +314,12 @@ TEST_F(Yard, TheToolkitLaneShowsEachPieceOnItsOwn) {
   toEntry.y = 0;
   EXPECT_GT(glm::dot(sign.Forward(), SafeNormalize(toEntry)), 0.97f);
   EXPECT_NEAR(sign.Forward().y, 0, 1e-4f);
-  ASSERT_TRUE(walkTo({-12, 0, -36}, 20));
+  ASSERT_TRUE(WalkTo({-12, 0, -36}, 20));
   EXPECT_FALSE(Shown((lane + "Target A").c_str()));
   t.Frames(2);
   EXPECT_LT(std::hypot(lineEnd().x - 12, lineEnd().z + 30), 1.5f);
   // Reaching the second completes the lane (and the panel takes the controls).
-  EXPECT_TRUE(walkTo({12, 0, -30}, 25, [&] { return Logged("Toolkit Activity Completed"); }));
+  EXPECT_TRUE(WalkTo({12, 0, -30}, 25, [&] { return Logged("Toolkit Activity Completed"); }));
   EXPECT_TRUE(Shown("HUD/Complete"));
   NoErrors();
 }
