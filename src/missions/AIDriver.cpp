@@ -123,6 +123,8 @@ void AIDriver::Steer(platform::VehicleController& car, float dt) {
     const float pass = std::min(reachDistance, kCornerPass);
     while (corner_ < last && Flat(at, corners[static_cast<std::size_t>(corner_)]) < pass) ++corner_;
     aim_ = corners[static_cast<std::size_t>(corner_)];
+    // A path that stops short of the waypoint (at the mesh's edge): on from its end, straight.
+    if (corner_ == last && Flat(at, aim_) < pass) aim_ = goal;
   } else {
     aim_ = goal;  // off the mesh: straight for the waypoint
   }

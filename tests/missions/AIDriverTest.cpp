@@ -16,20 +16,23 @@ using missions::AIDriver;
 namespace {
 
 // A 80 x 80 yard with a wall across the middle, open at both ends; the car
-// starts south of the wall, its driver on its Engine child.
-std::string Yard(const std::string& route, bool loop) {
+// starts south of the wall, its driver on its Engine child. The navigation
+// mesh covers the yard only; the ground reaches 20 further east ("Far East").
+std::string Yard(const std::string& route, bool loop, const std::string& carAt = "[0, 0.2, -25]",
+                 const std::string& carRotation = "[0, 0, 0]") {
   return R"({ "scene": "Yard", "objects": [
     { "name": "Navigation", "components": [ { "type": "NavigationMeshSettings", "fields": { "agentRadius": 1.0 } } ] },
     { "name": "Ground", "layer": "Ground", "tag": "Ground", "position": [0, -0.5, 0], "components": [
-        { "type": "BoxCollider", "fields": { "size": [80, 1, 80] } },
+        { "type": "BoxCollider", "fields": { "size": [120, 1, 80] } },
         { "type": "NavigationStatic", "fields": { "boxes": [ { "center": [0, 0, 0], "size": [80, 1, 80] } ] } } ] },
     { "name": "Wall", "position": [0, 1.5, 0], "components": [
         { "type": "BoxCollider", "fields": { "size": [50, 3, 1] } },
         { "type": "NavigationStatic", "fields": { "boxes": [ { "center": [0, 0, 0], "size": [50, 3, 1] } ] } } ] },
     { "name": "Points", "children": [
         { "name": "South", "position": [0, 0, -20] }, { "name": "North", "position": [0, 0, 20] },
-        { "name": "East", "position": [32, 0, 0] }, { "name": "West", "position": [-32, 0, 0] } ] },
-    { "name": "Car", "template": "car", "position": [0, 0.2, -25], "children": [
+        { "name": "East", "position": [32, 0, 0] }, { "name": "West", "position": [-32, 0, 0] },
+        { "name": "Far East", "position": [52, 0, -25] } ] },
+    { "name": "Car", "template": "car", "position": )" + carAt + R"(, "rotation": )" + carRotation + R"(, "children": [
         { "name": "Engine", "components": [ { "type": "AIDriver", "fields": {
             "route": )" + route + R"(, "loop": )" + (loop ? "true" : "false") + R"(, "driveOnStart": true,
             "OnArrived": [ { "target": "@/Arrived", "call": "SetActive", "arg": true } ] } } ] } ] },
@@ -42,8 +45,9 @@ struct Driver : ::testing::Test {
   TestEngine t;
   AIDriver* driver = nullptr;
   VehicleController* car = nullptr;
-  void Load(const std::string& route, bool loop) {
-    t.Load(Yard(route, loop));
+  void Load(const std::string& route, bool loop, const std::string& carAt = "[0, 0.2, -25]",
+            const std::string& carRotation = "[0, 0, 0]") {
+    t.Load(Yard(route, loop, carAt, carRotation));
     t.Frames(1);
     driver = t.Object("Car/Engine").GetComponent<missions::AIDriver>();
     car = t.Object("Car").GetComponent<VehicleController>();
@@ -100,6 +104,27 @@ TEST_F(Driver, ACarWithADriverIgnoresThePlayersControls) {
   EXPECT_FALSE(car->inputEnabled);
   EXPECT_FALSE(driver->Driving());
   EXPECT_EQ(t.log().Texts(LogLevel::Warning).size(), 1u);  // nothing to drive to
+}
+
+TEST_F(Driver, AWaypointOffTheMeshIsDrivenToStraight) {
+  Load(R"([ "@/Points/Far East" ])", false);
+  for (int frame = 0; frame < 60 * 20 && driver->Driving(); ++frame) t.Frames(1);
+  EXPECT_FALSE(driver->Driving());
+  EXPECT_TRUE(t.Object("Arrived").ActiveSelf());
+  EXPECT_LT(Flat(CarAt(), Point("Far East")), 6);
+}
+
+TEST_F(Driver, ACarNoseToTheWallBacksOutAndDrivesOn) {
+  // Against the wall's south face, pointing at it, with its waypoint beyond.
+  Load(R"([ "@/Points/North" ])", false, "[5, 0.2, -3]", "[0, 0, 0]");
+  bool reversed = false;
+  for (int frame = 0; frame < 60 * 40 && driver->Driving(); ++frame) {
+    t.Frames(1);
+    reversed |= car->Throttle() < 0;
+  }
+  EXPECT_TRUE(reversed);
+  EXPECT_FALSE(driver->Driving());
+  EXPECT_LT(Flat(CarAt(), Point("North")), 6);
 }
 
 }  // namespace
