@@ -1,7 +1,7 @@
 // The guide line in "Town East": one path query from the player's place to
 // a target across the town, and a whole frame while the follower runs and the
 // line is queried and redrawn toward a moving target (with the allocations
-// per frame, which should be none).
+// per frame, which should be none), beside the same frame with the guide idle.
 #include <benchmark/benchmark.h>
 
 #include "navigation/GuideTown.h"
@@ -63,8 +63,22 @@ void BM_GuideLineFollowFrame(benchmark::State& state) {
   state.counters["line_points"] = town.guide->pathLine->PositionCount();
 }
 
+// The same frame with the guide line idle (no follower, the line faded): what
+// the frame costs without the guide, to set BM_GuideLineFollowFrame against.
+void BM_TownFrameGuideIdle(benchmark::State& state) {
+  GuideTown town(0.5f);
+  int frame = 0;
+  auto step = [&] {
+    town.goal->SetPosition(guide_test::GoalAt(frame++));
+    town.t.Frames(1);
+  };
+  for (int warm = 0; warm < 120; ++warm) step();
+  for (auto _ : state) step();
+}
+
 BENCHMARK(BM_GuidePathQueryAcrossTown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuideLineFollowFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFrameGuideIdle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
