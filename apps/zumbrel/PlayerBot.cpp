@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiInput.h"
 #include "platform/vehicles/VehicleCameraController.h"
@@ -100,7 +101,7 @@ class PressContextButton final : public BotAbility {
   double pressed_ = -10;
 };
 
-// A conversation's box: its Next button is pressed once the line has been read.
+// A conversation on show: the box's Next button is pressed once the line has been read.
 class AdvanceConversation final : public BotAbility {
  public:
   const char* Name() const override { return "conversation"; }
@@ -120,24 +121,21 @@ class AdvanceConversation final : public BotAbility {
   }
 
  private:
-  // An interactable "Next" on show that is not the mission panels' (those are the autoplayer's).
+  // The dialogue box's Next (else its first button) while a conversation runs.
   static platform::GameObject* FindNext() {
-    ui::UIManager* ui = ui::UIManager::Instance().Get();
-    if (!ui) return nullptr;
-    // The box stays in the HUD, shrunk to nothing, between conversations.
     dialogue::DialogueManager* talk = dialogue::DialogueManager::_Instance.Get();
     if (!talk || !talk->isDialoging) return nullptr;
+    platform::TweenAnimation* box = talk->DialogueBox.Get();
+    if (!box) return nullptr;
     static std::vector<platform::Button*> buttons;  // kept: a look each frame allocates nothing
     buttons.clear();
-    platform::FindAll(buttons);
+    box->Owner().GetComponentsInChildren<platform::Button>(buttons);
+    platform::Button* pick = nullptr;
     for (platform::Button* b : buttons) {
-      if (b->Owner().Name() != "Next" || !b->interactable || !b->Enabled()) continue;
-      bool onPanel = false;
-      for (platform::GameObject* panel : {ui->MissionCompletePanel.Get(), ui->MissionFailedPanel.Get()})
-        if (panel && b->Node().IsChildOf(panel->Node())) onPanel = true;
-      if (!onPanel) return &b->Owner();
+      if (!b->interactable || !b->Enabled()) continue;
+      if (!pick || b->Owner().Name() == "Next") pick = b;
     }
-    return nullptr;
+    return pick ? &pick->Owner() : nullptr;
   }
   platform::GameObject* next_ = nullptr;
   double since_ = -1;

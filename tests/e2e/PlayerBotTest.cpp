@@ -9,6 +9,7 @@
 #include "Autoplay.h"
 #include "character/ControllerInputManager.h"
 #include "data/PrefKeys.h"
+#include "dialogue/DialogueManager.h"
 #include "platform/engine/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -71,6 +72,27 @@ TEST_F(BotInMission, InTheCarItDrivesToTheHudMarkerAndStops) {
   EXPECT_EQ(player.Player().Acting(), "drive");
   PlayUntil(1.5, [] { return false; });
   EXPECT_LT(FlatDistance(car.Position(), target), 1.5f);  // it stays there
+}
+
+TEST(BotInConversation, ItReadsEachLineAndPressesNextUntilTheConversationsEnd) {
+  TestEngine t;
+  ASSERT_NE(t.engine().Scenes().LoadNow("Conversation"), nullptr);
+  app::Autoplayer player;
+  auto* talk = dialogue::DialogueManager::Instance().Get();
+  ASSERT_NE(talk, nullptr);
+  bool talked = false;
+  int frame = 0;
+  for (; frame < 60 * 60 && !(talked && !talk->isDialoging); ++frame) {
+    t.Frames(1);
+    player.Step();
+    talked |= talk->isDialoging;
+  }
+  EXPECT_TRUE(talked);
+  EXPECT_FALSE(talk->isDialoging) << "still talking after a minute";
+  EXPECT_GE(player.Player().Touches(), 2);  // both speakers' lines were advanced
+  t.Frames(60);
+  EXPECT_TRUE(t.Object("Player").GetComponent<character::ControllerInputManager>()->CanControl);
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
 }
 
 // A set piece's skill goes ahead of the general ones.
