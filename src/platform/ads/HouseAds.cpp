@@ -294,7 +294,7 @@ void HouseAds::ShowRatingPrompt(const RatingPrompt& prompt) {
     return;
   }
   prompt_ = prompt;
-  OpenPanel(Panel::Rating, prompt.title, showSeconds_);
+  OpenPanel(Panel::Rating, "A word from us", showSeconds_);
 }
 
 bool HouseAds::FullScreenShowing() const { return panel_ != Panel::None; }
