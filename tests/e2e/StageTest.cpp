@@ -65,7 +65,7 @@ struct StageRun : ::testing::Test {
   }
 };
 
-TEST_F(StageRun, CutsceneFocusShotAndFadesPlayInTurnAsThePlayerSeesThem) {
+TEST_F(StageRun, CutsceneConversationFocusShotAndFadesPlayInTurnAsThePlayerSeesThem) {
   Transform& playerModel = t.Object("Player/Model").Node();
   Transform& rightHand = t.Object("Player/Model/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand").Node();
   Transform& rightShoulder = t.Object("Player/Model/Hips/Spine/Chest/RightUpperArm").Node();
@@ -159,7 +159,6 @@ TEST_F(StageRun, CutsceneFocusShotAndFadesPlayInTurnAsThePlayerSeesThem) {
   ASSERT_TRUE(focus);
   EXPECT_NEAR(*focus - *talked, 0.5 + 1.5, 0.1);
   EXPECT_FALSE(CanControl());
-  printf("focus %f fade %f shown %d\n", *focus, Fade(), FadeShown());
 
   // The 3 s hold began as the blend into the shot did (1.5 s before it
   // arrived); 0.1 s after it the shot ends and fades to black in half a second...
@@ -189,7 +188,7 @@ TEST_F(StageRun, TheSkipButtonEndsTheCutsceneAndTheRestFollows) {
   EXPECT_LT(*end - skipped, 0.15);
   EXPECT_EQ(t.Object("Player/Model").Node().Parent(), &t.Object("Player").Node());
   EXPECT_EQ(t.Object("Mira/Model").Node().Parent(), &t.Object("Mira").Node());
-  // The conversation follows at once, with the characters back in their own animators' hands.
+  // The conversation follows at once, the characters back in their own animators' hands.
   EXPECT_EQ(Name(), "Mira");
   EXPECT_EQ(Doing("Mira"), "Wave");
   EXPECT_FALSE(CanControl());
@@ -205,14 +204,4 @@ TEST_F(StageRun, LeavingTheSceneInTheMiddleOfTheCutsceneIsQuiet) {
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
 }
 
-}  // namespace
-namespace {
-TEST_F(StageRun, DebugTrace) {
-  Until([] { return false; }, 21.9);
-  for (int i = 0; i < 30; ++i) {
-    Until([] { return false; }, 1.0 / 60);
-    printf("cam %d ", t.Object("Focus Shot/Camera").ActiveSelf());
-    printf("%5.2f fade %.2f shown %d live %s talking %d cut %d name %s\n", now, Fade(), FadeShown(), Live().c_str(), Talking(), Cutscene(), Name().c_str());
-  }
-}
 }  // namespace
