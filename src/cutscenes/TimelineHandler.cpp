@@ -21,14 +21,14 @@ void TimelineHandler::IsTimeLine(bool timeline) {
   platform::Animator* model = m_Character.Get();
   if (platform::Animator* root = m_Animator.Get()) {
     root->SetController(timeline ? nullptr : AnimatorController);
-    if (model && model != root) {
-      if (timeline) {
-        modelController_ = model->Controller();
-        model->SetController(AnimatorController);
-      } else {
-        model->SetController(modelController_);
-        modelController_.reset();
-      }
+    // A model whose animator has a controller of its own plays that; one
+    // posed by the root's controller takes that over for the cutscene.
+    if (timeline && model && model != root && AnimatorController && !model->Controller()) {
+      model->SetController(AnimatorController);
+      handedOver_ = true;
+    } else if (!timeline && handedOver_) {
+      if (model) model->SetController(std::shared_ptr<const platform::AnimatorController>());
+      handedOver_ = false;
     }
   }
   // The foot IK rides on the model; while the model is lifted out it is

@@ -6,8 +6,9 @@
 //
 // The pose of our humanoids is played by the root's animator through its
 // avatar; the model's own animator names the same bones from the model
-// down. During a cutscene the model's animator plays the root's controller,
-// so a timeline track bound to it plays the character's states.
+// down. During a cutscene the model's animator, when it has no controller of
+// its own, plays the root's, so a timeline track bound to it plays the
+// character's states.
 #pragma once
 
 #include <memory>
@@ -41,8 +42,8 @@ class TimelineHandler : public platform::Behaviour {
   void OnLateFrame() override;
 
  private:
-  // The model's animator's own controller, put back when the cutscene ends.
-  std::shared_ptr<const platform::AnimatorController> modelController_;
+  // The model's animator plays the root's controller for this cutscene.
+  bool handedOver_ = false;
 };
 
 }  // namespace cutscenes

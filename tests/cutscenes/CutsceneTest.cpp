@@ -233,4 +233,19 @@ TEST_F(CutsceneTest, AModelWithoutAParentIsPutBackUnderItsRootWhenACutsceneStart
   EXPECT_EQ(model.Parent(), &t.Object("Friend").Node());
 }
 
+TEST_F(CutsceneTest, AModelAnimatorWithItsOwnControllerKeepsIt) {
+  std::string error;
+  auto own = LoadAnimatorControllerFile(std::string(ZUMBREL_CONTENT_DIR) + "/animators/humanoid.json",
+                                        testing_support::FullRegistry(), error);
+  ASSERT_TRUE(own) << error;
+  Model("Friend")->SetController(own);
+  Play();
+  t.Frames(1);
+  EXPECT_EQ(Model("Friend")->Controller(), own);
+  EXPECT_EQ(Model("Player")->Controller(), humanoid);
+  t.Seconds(4.5);
+  EXPECT_EQ(Model("Friend")->Controller(), own);
+  EXPECT_FALSE(Model("Player")->Controller());
+}
+
 }  // namespace
