@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/PrefKeys.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/OpenUrl.h"
 #include "platform/input/Input.h"
@@ -138,6 +139,31 @@ TEST_F(Menus, EscapeOnTheMainMenuAsksBeforeQuitting) {
   Tap("Submit");
   EXPECT_TRUE(QuitRequested());
   ClearQuitRequest();
+}
+
+TEST_F(Menus, AFullScreenAdKeepsTheKeysOffTheMenuBelowAndEscapeClosesIt) {
+  ASSERT_NE(t.engine().Scenes().LoadNow("Main Menu"), nullptr);
+  t.Frames(2);
+  auto& house = t.engine().GetService<HouseAds>();
+  auto ad = house.RequestInterstitial("unit", {});
+  t.Seconds(1.1);
+  ASSERT_TRUE(ad->Show());
+  t.Frames(1);
+  EXPECT_EQ(Focused(), "Close") << "the close button, never the ad's page, is focused";
+  Push("Vertical", -1);
+  Push("Vertical", -1);
+  Tap("Submit");
+  EXPECT_EQ(Scene(), "Main Menu");
+  EXPECT_FALSE(t.Object("Canvas/Loading").ActiveSelf()) << "the menu's play was not pressed under the ad";
+  EXPECT_FALSE(house.FullScreenShowing()) << "Enter pressed the focused close button";
+  ad = house.RequestInterstitial("unit", {});
+  t.Seconds(1.1);
+  ASSERT_TRUE(ad->Show());
+  t.Frames(1);
+  Tap("Cancel");
+  EXPECT_FALSE(house.FullScreenShowing());
+  EXPECT_FALSE(t.Object("Canvas/Quit Dialog").ActiveSelf()) << "one Escape, for the ad only";
+  EXPECT_EQ(Focused(), "Play");
 }
 
 TEST_F(Menus, EscapeOnTheLevelSelectorGoesBackToTheMainMenu) {

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
@@ -489,6 +490,14 @@ void HouseAds::OpenPanel(Panel kind, std::string label, double seconds) {
   shownCount_ = -1;
   GameObject& root = Root(engine_, "House Ad", kFullScreenOrder);
   panelRoot_ = &root;
+  // The keys stay on the ad while it is up, never on the screen below it;
+  // Escape (or the controller's east button) answers "later" or closes it,
+  // and the focus starts on that answer, so Enter never opens a page unasked.
+  auto& keys = root.AddComponent<FocusScope>();
+  keys.onCancel.AddListener([this, kind] {
+    if (kind == Panel::Rating) AnswerRating(RatingState::REMIND);
+    else CloseFullScreen();
+  });
   GameObject& shade = Piece(engine_, root, "Shade", Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
   Fill(shade, kShade);  // takes every touch: nothing below is pressed through the ad
   GameObject& card = Piece(engine_, root, "Card", Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0, 10), Vec2(760, 440));
@@ -505,8 +514,8 @@ void HouseAds::OpenPanel(Panel kind, std::string label, double seconds) {
     Label(text, prompt_.message, 26, TextAlignment::MiddleCenter, kPale);
     ButtonPiece(engine_, card, "Rate", "Rate it", Vec2(0.5f), Vec2(-230, 110), Vec2(200, 64), kGreen,
                 [this] { AnswerRating(RatingState::RATED); });
-    ButtonPiece(engine_, card, "Later", "Later", Vec2(0.5f), Vec2(0, 110), Vec2(200, 64), kGrey,
-                [this] { AnswerRating(RatingState::REMIND); });
+    keys.firstSelected = &ButtonPiece(engine_, card, "Later", "Later", Vec2(0.5f), Vec2(0, 110), Vec2(200, 64), kGrey,
+                                      [this] { AnswerRating(RatingState::REMIND); });
     ButtonPiece(engine_, card, "No Thanks", "No thanks", Vec2(0.5f), Vec2(230, 110), Vec2(200, 64), kGrey,
                 [this] { AnswerRating(RatingState::DECLINED); });
     Log("House ad: rating prompt \"" + prompt_.title + "\" opened");
@@ -523,12 +532,12 @@ void HouseAds::OpenPanel(Panel kind, std::string label, double seconds) {
         if (ad) ad->Leave();
         CloseFullScreen();
       });
-      ButtonPiece(engine_, root, "Close", "X", Vec2(1, 0), Vec2(-44, 44), Vec2(64, 64), kGrey,
-                  [this] { CloseFullScreen(); });
+      keys.firstSelected = &ButtonPiece(engine_, root, "Close", "X", Vec2(1, 0), Vec2(-44, 44), Vec2(64, 64), kGrey,
+                                        [this] { CloseFullScreen(); });
       Log("House ad: interstitial shown");
     } else {
-      ButtonPiece(engine_, card, "Skip", "Skip", Vec2(0.5f), Vec2(0, 100), Vec2(200, 64), kGrey,
-                  [this] { CloseFullScreen(); });
+      keys.firstSelected = &ButtonPiece(engine_, card, "Skip", "Skip", Vec2(0.5f), Vec2(0, 100), Vec2(200, 64), kGrey,
+                                        [this] { CloseFullScreen(); });
       Log("House ad: video " + placement_ + " playing");
     }
   }
