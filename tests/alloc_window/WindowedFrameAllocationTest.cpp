@@ -23,6 +23,11 @@
 
 using namespace platform;
 
+// The GL driver is unloaded at exit, so a sanitizer build would report its
+// one-time allocations from an unknown module, past any suppression (the
+// window's tests run the game with leak checks off for the same reason).
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 TEST(WindowedFrameAllocation, ASteadyGamePlayFrameWithItsHudAllocatesNothing) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
   WindowConfig config;
