@@ -30,6 +30,8 @@ class Dropdown final : public Selectable {
   // The player picks an option from the open list (the window's list calls
   // this); honours IsInteractable() and closes the list. True when it acted.
   bool Choose(int index);
+  // Closes the option list without choosing (a touch beside it).
+  void Close() { expanded_ = false; }
 
  protected:
   void OnClick(Vec2) override { expanded_ = !expanded_; }

@@ -6,6 +6,7 @@
 #include "platform/content/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
@@ -107,7 +108,34 @@ PointerHit UiInput::HitTest(Vec2 point) {
   return hit;
 }
 
+bool UiInput::TouchOpenList(Vec2 point, PointerHit& hit) {
+  FindAll(dropdowns_);
+  for (Dropdown* d : dropdowns_) {
+    if (!d->IsExpanded()) continue;
+    // The list hangs below the dropdown, one row of its height per option (as drawn).
+    const ScreenRect rect = ScreenRectOf(d->Owner(), screenSize_, hudScale_);
+    const float top = rect.min.y + rect.size.y;
+    const float rows = rect.size.y * static_cast<float>(d->options.size());
+    hit.object = &d->Owner();
+    hit.widget = d;
+    if (rect.size.y > 0 && point.x >= rect.min.x && point.x < rect.min.x + rect.size.x && point.y >= top &&
+        point.y < top + rows) {
+      hit.clicked = d->Choose(static_cast<int>((point.y - top) / rect.size.y));
+    } else if (!rect.Contains(point)) {
+      // A touch beside an open list closes it and goes no further.
+      d->Close();
+    } else {
+      continue;  // on the dropdown itself: the dropdown's own click closes it
+    }
+    dropdowns_.clear();
+    return true;
+  }
+  dropdowns_.clear();
+  return false;
+}
+
 PointerHit UiInput::PointerClick(Vec2 point) {
+  if (PointerHit list; TouchOpenList(point, list)) return list;
   PointerHit hit = HitTest(point);
   if (!hit.widget) return hit;
   const ScreenRect rect = ScreenRectOf(hit.widget->Owner(), screenSize_, hudScale_);

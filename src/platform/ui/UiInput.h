@@ -13,6 +13,7 @@
 namespace platform {
 
 class Canvas;
+class Dropdown;
 class Selectable;
 
 struct PointerHit {
@@ -54,10 +55,13 @@ class UiInput final : public Service {
  private:
   // Canvases that are roots of UI trees, bottom first.
   void CollectCanvases();
+  // An open dropdown's list lies over everything: true when the touch was its.
+  bool TouchOpenList(Vec2 point, PointerHit& hit);
 
   Vec2 screenSize_{1280, 720};
   float hudScale_ = 1;
   std::vector<Canvas*> canvases_;
+  std::vector<Dropdown*> dropdowns_;
   std::vector<Vec2> queued_;
   std::vector<Vec2> delivering_;
 };
