@@ -84,7 +84,9 @@ TEST_F(FrontEndScreenshots, TheSettingsScreenOpenedByKeysShowsItsRowsAndTheFocus
   const GameRun run = Screenshot("--scene 'Main Menu' --seed 1 --frames 32 --input '" + script + "'", dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const Picture& p = run.picture;
-  EXPECT_GT(Share(p, kTitleYellow, 0.42f, 0.035f, 0.58f, 0.08f), 0.15f) << "the title";
+  // The title stands at the left, clear of the main menu's top banner.
+  EXPECT_GT(Share(p, kTitleYellow, 0.023f, 0.035f, 0.2f, 0.08f), 0.15f) << "the title";
+  EXPECT_LT(Share(p, kTitleYellow, 0.375f, 0.0f, 0.625f, 0.07f), 0.01f) << "nothing of it where the banner lies";
   const Picture::Rgb play = p.Mean(0.47f, 0.33f, 0.52f, 0.43f);
   EXPECT_LT(play.g, 40) << "the menu's play button is covered";
   const Picture::Rgb master = p.Mean(0.24f, 0.21f, 0.4f, 0.23f);
