@@ -24,6 +24,7 @@ class ControllerInputManager : public core::TickedByHub<platform::Behaviour>, pu
 
   void TickUpdate() override;
   void SetCanControl(bool value) override { CanControl = value; }
+  bool HasControl() const override { return CanControl; }
   void Init();
   void InputHandler();
 

@@ -13,6 +13,8 @@ class IPlayerControl {
  public:
   virtual ~IPlayerControl() = default;
   virtual void SetCanControl(bool value) = 0;
+  // False while a conversation or a cutscene has taken the controls.
+  virtual bool HasControl() const = 0;
   // The running mission's start node; null: where the scene placed the player.
   virtual void SetRestartPoint(platform::Transform* start) = 0;
 };

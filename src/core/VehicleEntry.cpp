@@ -99,6 +99,9 @@ void VehicleEntry::OnFrame() {
     }
   }
   if (!platform::Input::GetButtonDown("Action")) return;
+  // While a conversation or a cutscene holds the controls the same key
+  // advances it; it must not also put the player in or out of the car.
+  if (const IPlayerControl* control = hub->Controller.Get(); control && !control->HasControl()) return;
   if (!Enter()) Leave();
 }
 

@@ -3,7 +3,8 @@
 // driver's door once the car has all but stopped. Both go through the hub's
 // Switch, as the missions' event lists do. A car the player leaves stays
 // parked where he left it, brakes on; it obeys the keys only while he sits in
-// it, however he got in.
+// it, however he got in. The button does nothing while the player has no
+// control (a conversation or a cutscene has the keys).
 #pragma once
 
 #include "platform/math/Math.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "data/PrefKeys.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -91,5 +92,33 @@ TEST_F(CarRoad, TheActionButtonGetsThePlayerIntoTheParkedCarAndOutAgainBesideIt)
   script->SetAxis("Vertical", 0);
   EXPECT_LT(Flat(Car().Node().Position(), stop), 0.1f);
   EXPECT_GT(Flat(Player().Node().Position(), out), 0.5f) << "the player walks";
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
+}
+
+// During a conversation or a cutscene the action key advances the story; the
+// controls are taken, so the same press must neither get in nor get out.
+TEST_F(CarRoad, TheActionButtonDoesNothingWhileThePlayerHasNoControl) {
+  t.Frames(30);
+  auto* hub = core::GameManager::Instance().Get();
+  ASSERT_NE(hub, nullptr);
+  script->SetAxis("Horizontal", 1);
+  for (int frame = 0; frame < 600 && Flat(Player().Node().Position(), Car().Node().Position()) > 3; ++frame) t.Frames(1);
+  script->SetAxis("Horizontal", 0);
+  t.Frames(10);
+  ASSERT_LE(Flat(Player().Node().Position(), Car().Node().Position()), 3) << "walked up to the car";
+
+  hub->SetControlls(false);
+  Press("Action");
+  EXPECT_TRUE(Player().ActiveInHierarchy()) << "no control: not into the car";
+  hub->SetControlls(true);
+  Press("Action");
+  ASSERT_FALSE(Player().ActiveInHierarchy()) << "with control back, the same press gets in";
+
+  hub->SetControlls(false);
+  Press("Action");
+  EXPECT_FALSE(Player().ActiveInHierarchy()) << "no control: not out of the standing car";
+  hub->SetControlls(true);
+  Press("Action");
+  EXPECT_TRUE(Player().ActiveInHierarchy()) << "with control back, out again";
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
 }
