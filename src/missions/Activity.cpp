@@ -1,7 +1,11 @@
 #include "missions/Activity.h"
 
+#include <cstdio>
+
 #include "ads/AdHooks.h"
 #include "core/GameManager.h"
+#include "platform/engine/Clock.h"
+#include "platform/log/Log.h"
 #include "ui/UIManager.h"
 
 namespace missions {
@@ -23,6 +27,7 @@ void Activity::Init() {
     hub->SetPlayerPosition(start);
     if (core::IPlayerControl* input = hub->Controller.Get()) input->SetRestartPoint(start);
   }
+  startedAt_ = platform::Time::UnscaledNow();
   hub->GoogleAnalytic(Owner().Name() + " Activity Start");
 }
 
@@ -43,6 +48,9 @@ platform::Routine Activity::CompleteAfter(float seconds) {
 void Activity::ActivityComplete() {
   UI->MissionComplete(Cash);
   core::GameManager::Instance()->GoogleAnalytic(Owner().Name() + " Activity Completed");
+  char took[32];
+  std::snprintf(took, sizeof took, " took %.1f s", platform::Time::UnscaledNow() - startedAt_);
+  platform::Log(Owner().Name() + took);
   if (!OnComplete.Empty()) OnComplete.Invoke();
   ads::OfferAd();
 }

@@ -1,6 +1,7 @@
 // One mission: hides itself at creation; when enabled it places the player,
 // reports its start and fires its start events after a delay; later it is
-// completed or failed through the mission panels.
+// completed or failed through the mission panels. Its completion is logged
+// with the seconds it took since its start ("Mission 1 took 21.3 s").
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,7 @@ class Activity : public platform::Behaviour {
  private:
   platform::Routine StartDelay(float seconds);
   platform::Routine CompleteAfter(float seconds);
+  double startedAt_ = 0;  // unscaled seconds when it last started
 };
 
 }  // namespace missions

@@ -47,9 +47,11 @@ TEST(GamePlayRoad, TwoMissionsAndOneReloadThroughTheLoadingScreen) {
       sawSecondEnvironment |= active && active->Name() == "Town East";
     }
   }
-  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Default", "Mission 1 Activity Start",
-                                                        "Mission 1 Activity Completed", "Autoplay presses Next",
-                                                        "Mission 2 Activity Start", "Mission 2 Activity Completed"}));
+  // Each completion with the seconds since its start.
+  EXPECT_EQ(t.log().Texts(),
+            (std::vector<std::string>{"Default", "Mission 1 Activity Start", "Mission 1 Activity Completed",
+                                      "Mission 1 took 5.0 s", "Autoplay presses Next", "Mission 2 Activity Start",
+                                      "Mission 2 Activity Completed", "Mission 2 took 6.0 s"}));
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
   // On foot, mission 1's target is marked on the HUD.
   EXPECT_TRUE(sawFirstMarker);
@@ -83,9 +85,10 @@ TEST(GamePlayRoad, AFreshInstallationUnlocksOneMissionPerCompletionAndKeepsTheSa
   }
   EXPECT_EQ(t.log().Texts(),
             (std::vector<std::string>{"Default", "Mission 0 Activity Start", "Mission 0 Activity Completed",
-                                      "Autoplay presses Next", "Mission 1 Activity Start",
-                                      "Mission 1 Activity Completed", "Autoplay presses Next",
-                                      "Mission 2 Activity Start", "Mission 2 Activity Completed"}));
+                                      "Mission 0 took 20.9 s", "Autoplay presses Next", "Mission 1 Activity Start",
+                                      "Mission 1 Activity Completed", "Mission 1 took 5.0 s", "Autoplay presses Next",
+                                      "Mission 2 Activity Start", "Mission 2 Activity Completed",
+                                      "Mission 2 took 6.0 s"}));
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
   for (int m = 0; m < 3; ++m) {
     // Finishing the highest unlocked mission unlocks the next one.

@@ -112,10 +112,13 @@ TEST_F(Missions, CompletionReportsBeforeItsEventsAndFailureFiresItsOwn) {
       { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "completion events" } ],
       "OnFailed": [ { "target": "@/Managers#GameManager", "call": "GoogleAnalytic", "arg": "failure events" } ])"),
         kMission1Entry);
+  t.Seconds(2.5);
   t.log().Clear();
   auto* mission = t.Object("Mission 1").GetComponent<missions::Activity>();
   mission->ActivityComplete();
-  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Completed", "completion events"}));
+  // The seconds since its start on a line of their own, after the report.
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Completed", "Mission 1 took 2.5 s",
+                                                        "completion events"}));
   t.log().Clear();
   mission->ActivityFailed();
   EXPECT_TRUE(Active("HUD/Failed"));
@@ -186,7 +189,8 @@ TEST_F(Missions, CompletionThroughTheManagerReportsCompletedThenSkip) {
   Start(1);
   t.log().Clear();
   missions::ActivityManager::Instance()->CurrentActivityComplete();
-  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Completed", "Mission 1 Skip"}));
+  EXPECT_EQ(t.log().Texts(),
+            (std::vector<std::string>{"Mission 1 Activity Completed", "Mission 1 took 0.0 s", "Mission 1 Skip"}));
   EXPECT_TRUE(Active("HUD/Complete"));
 }
 

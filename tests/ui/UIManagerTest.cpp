@@ -89,7 +89,8 @@ TEST_F(Hud, SkipCompletesTheCurrentMission) {
   ui::UIManager::Instance()->Skip();
   EXPECT_TRUE(t.Object("HUD/Complete").ActiveSelf());
   EXPECT_EQ(t.Object("HUD/Complete/Reward").GetComponent<RichText>()->text, "X70");
-  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Completed", "Mission 1 Skip"}));
+  EXPECT_EQ(t.log().Texts(),
+            (std::vector<std::string>{"Mission 1 Activity Completed", "Mission 1 took 0.0 s", "Mission 1 Skip"}));
   EXPECT_TRUE(ui::UIManager::Instance()->isFocus);
 }
 
