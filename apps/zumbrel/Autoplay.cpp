@@ -81,6 +81,11 @@ bool Autoplayer::StepFrontEnd(double now) {
   return true;
 }
 
+void Autoplayer::SkipCutscenes(bool skip) {
+  if (skip && !skipping_) bot_.Add(SkipCutsceneAbility());
+  skipping_ = skipping_ || skip;
+}
+
 void Autoplayer::Step() {
   // A person waits for a full-screen ad to close (it closes itself) before pressing on.
   if (platform::FullScreenAdShowing() || StepFrontEnd(platform::Time::UnscaledNow())) {

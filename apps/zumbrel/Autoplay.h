@@ -23,6 +23,8 @@ class Autoplayer {
   int Presses() const { return presses_; }
   // The player inside the missions; set pieces add their abilities to it.
   PlayerBot& Player() { return bot_; }
+  // True: cutscenes are skipped with their skip button (--autoplay=skip); false: watched.
+  void SkipCutscenes(bool skip);
 
  private:
   // The front-end screens; true while one of them is up.
@@ -37,6 +39,7 @@ class Autoplayer {
   platform::ObjectId screen_{};  // the front-end screen on show
   double screenSince_ = 0;
   double lastPress_ = -1;
+  bool skipping_ = false;
 };
 
 }  // namespace app

@@ -26,7 +26,9 @@ const char* HelpText() {
          "  --frames N          stop after N frames (with --screenshot: the frame saved, default 30)\n"
          "  --seconds S         headless: stop after S seconds of frames\n"
          "  --autoplay          a scripted player presses play and the highest unlocked level, plays\n"
-         "                      the missions through the game's controls and presses the panels' buttons\n"
+         "                      the missions through the game's controls and presses the panels' buttons;\n"
+         "                      it watches cutscenes to their end\n"
+         "  --autoplay=skip     the same, and it presses a cutscene's skip button once it is shown\n"
          "  --seed N            seed of the random generator (default: the clock)\n"
          "  --data-dir DIR      where preferences, the save file and the log live\n"
          "  --content DIR       the content folder (default: the repository's content/)\n"
@@ -63,6 +65,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--headless") out.headless = true;
     else if (a == "--autoplay") out.autoplay = true;
+    else if (a.rfind("--autoplay=", 0) == 0) {
+      const std::string how = a.substr(11);
+      if (how != "skip") {
+        error = "--autoplay takes no value or =skip (skip cutscenes too), not \"" + how + "\"";
+        return false;
+      }
+      out.autoplay = out.skipCutscenes = true;
+    }
     else if (a == "--check-content") out.checkContent = true;
     else if (a == "--touch") out.touch = true;
     else if (a == "--overlay") out.overlay = true;

@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool autoplay = false;
+  bool skipCutscenes = false;  // --autoplay=skip: the scripted player also skips cutscenes
   bool checkContent = false;
   std::string scene;  // empty: DefaultScene
   std::optional<long long> frames;

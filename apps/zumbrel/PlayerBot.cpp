@@ -5,7 +5,12 @@
 
 #include "character/ControllerInputManager.h"
 #include "core/GameManager.h"
+#include "cutscenes/TimelineManager.h"
 #include "dialogue/DialogueManager.h"
+#include "missions/AIRunner.h"
+#include "missions/Car_Handler.h"
+#include "missions/Check_PointHandler.h"
+#include "missions/TheifCar_Handler.h"
 #include "navigation/PathTarget.h"
 #include "platform/engine/Engine.h"
 #include "platform/hud/HudMarker.h"
@@ -287,7 +292,167 @@ class Drive final : public BotAbility {
   Vec3 sample_{0};
 };
 
+// The same view aimed at another goal (a set piece's own target).
+BotView Toward(const BotView& view, platform::GameObject& target, Vec3 goal) {
+  BotView aimed = view;
+  aimed.objective = &target;
+  aimed.goal = goal;
+  return aimed;
+}
+
+// Turns the run toggle to `wanted` (the controls toggle, so press only to change).
+void RunToggle(const BotView& view, bool wanted, double& toggled, BotControls& out) {
+  if (view.controller && view.controller->m_Run != wanted && view.now - toggled > 0.5) {
+    out.run = true;
+    toggled = view.now;
+  }
+}
+
+// A thief car in play and not yet a wreck: into the player car if on foot,
+// then at it flat out, aiming where it will be, backing off after each hit for
+// a run-up to the next.
+class RamThiefCar final : public BotAbility {
+ public:
+  const char* Name() const override { return "ram thief car"; }
+  bool Wants(const BotView& view) override {
+    thief_ = missions::ThiefCarInPlay();
+    if (!thief_ || thief_->BrokenDown() || !view.hub) return false;
+    if (thief_ != seen_) {
+      seen_ = thief_;
+      health_ = thief_->Health();
+      backOffUntil_ = -10;
+    }
+    return view.mode == BotMode::OnFoot || view.mode == BotMode::Car;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    if (view.mode == BotMode::OnFoot) {
+      platform::GameObject* car = view.hub->PlayerCar.Get();
+      if (!car || !car->ActiveInHierarchy()) return;
+      const Vec3 at = car->Node().Position();
+      if (FlatDistance(view.position, at) < 3.0f) {
+        if (view.now - pressed_ > 1.5) {
+          out.action = true;
+          pressed_ = view.now;
+        }
+        return;
+      }
+      Vec3 toward;
+      float remaining = 0;
+      if (path_.Next(Toward(view, *car, at), 0.6f, 0.0f, toward, remaining))
+        StickFor(view, toward - view.position, out.horizontal, out.vertical);
+      RunToggle(view, remaining > 6.0f, toggled_, out);
+      return;
+    }
+    if (thief_->Health() < health_) {  // a hit: back off for the next run-up
+      health_ = thief_->Health();
+      backOffUntil_ = view.now + 1.2;
+    }
+    if (view.now < backOffUntil_) {
+      out.vertical = -1;
+      return;
+    }
+    const Vec3 at = thief_->Node().Position();
+    Vec3 aim = at;
+    if (auto* body = thief_->GetComponent<platform::Rigidbody>())
+      aim += body->Velocity() * std::min(1.0f, FlatDistance(view.position, at) / 15.0f);
+    out.vertical = 1;
+    out.horizontal = std::clamp(TurnTo(view.forward, aim - view.position) / 25.0f, -1.0f, 1.0f);
+  }
+
+ private:
+  missions::TheifCar_Handler* thief_ = nullptr;
+  const missions::TheifCar_Handler* seen_ = nullptr;
+  float health_ = 0;
+  double backOffUntil_ = -10, pressed_ = -10, toggled_ = -10;
+  PathFollower path_;
+};
+
+// At a check point: once the car at the gate shows its lamp and the buttons
+// are up, Allow for a green (legal) lamp, Stop for a red one; once per car.
+class DecideAtCheckPoint final : public BotAbility {
+ public:
+  const char* Name() const override { return "check point"; }
+  bool Wants(const BotView& view) override {
+    button_ = nullptr;
+    missions::Car_Handler* car = missions::Check_PointHandler::CurrentCar();
+    ui::UIManager* ui = ui::UIManager::Instance().Get();
+    if (!car || !ui || car->Shown() == missions::CarCheckShown::Nothing) {
+      since_ = -1;
+      return false;
+    }
+    platform::Button* pick = (car->Shown() == missions::CarCheckShown::Legal ? ui->AllowBtn : ui->StopBtn).Get();
+    if (!pick || !Showing(&pick->Owner()) || !pick->interactable || car->Id() == decided_) {
+      since_ = -1;
+      return false;
+    }
+    if (since_ < 0) since_ = view.now;
+    if (view.now - since_ < 0.5) return false;  // a look at the lamp first
+    button_ = &pick->Owner();
+    decided_ = car->Id();
+    return true;
+  }
+  void Act(const BotView&, BotControls& out) override { out.touch = button_; }
+
+ private:
+  platform::GameObject* button_ = nullptr;
+  platform::ObjectId decided_{};
+  double since_ = -1;
+};
+
+// A runner on the loose: after him on foot, running, along the mesh.
+class ChaseRunner final : public BotAbility {
+ public:
+  const char* Name() const override { return "chase runner"; }
+  bool Wants(const BotView& view) override {
+    runner_ = view.mode == BotMode::OnFoot ? platform::FindFirstActive<missions::AIRunner>() : nullptr;
+    return runner_ && runner_->Running() && !runner_->Caught();
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    Vec3 toward;
+    float remaining = 0;
+    const Vec3 at = runner_->Node().Position();
+    if (path_.Next(Toward(view, runner_->Owner(), at), 0.6f, 0.0f, toward, remaining))
+      StickFor(view, toward - view.position, out.horizontal, out.vertical);
+    RunToggle(view, true, toggled_, out);
+  }
+
+ private:
+  missions::AIRunner* runner_ = nullptr;
+  PathFollower path_;
+  double toggled_ = -10;
+};
+
+// A cutscene with its skip button up: pressed once it has been shown a moment.
+class SkipCutscene final : public BotAbility {
+ public:
+  const char* Name() const override { return "skip cutscene"; }
+  bool Wants(const BotView& view) override {
+    button_ = nullptr;
+    cutscenes::TimelineManager* timeline = cutscenes::TimelineManager::_Instance.Get();
+    platform::Button* skip = timeline ? timeline->SkipButton.Get() : nullptr;
+    if (!timeline || !timeline->IsTimelinePlaying || !skip || !Showing(&skip->Owner()) || !skip->interactable) {
+      since_ = -1;
+      return false;
+    }
+    if (since_ < 0) since_ = view.now;
+    if (view.now - since_ < 0.5 || view.now - pressed_ < 1.0) return false;
+    button_ = &skip->Owner();
+    return true;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    out.touch = button_;
+    pressed_ = view.now;
+  }
+
+ private:
+  platform::GameObject* button_ = nullptr;
+  double since_ = -1;
+  double pressed_ = -10;
+};
+
 }  // namespace
+
+std::unique_ptr<BotAbility> SkipCutsceneAbility() { return std::make_unique<SkipCutscene>(); }
 
 void StickFor(const BotView& view, Vec3 direction, float& horizontal, float& vertical) {
   Vec3 d = Flat(direction);
@@ -311,9 +476,12 @@ void StickFor(const BotView& view, Vec3 direction, float& horizontal, float& ver
 }
 
 PlayerBot::PlayerBot() {
+  Add(std::make_unique<RamThiefCar>(), false);
+  Add(std::make_unique<DecideAtCheckPoint>(), false);
   Add(std::make_unique<PressContextButton>(), false);
   Add(std::make_unique<AdvanceConversation>(), false);
   Add(std::make_unique<EnterCar>(), false);
+  Add(std::make_unique<ChaseRunner>(), false);
   Add(std::make_unique<GoOnFoot>(), false);
   Add(std::make_unique<Drive>(), false);
 }

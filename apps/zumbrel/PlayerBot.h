@@ -87,6 +87,9 @@ class PlayerBot {
   int touches_ = 0;
 };
 
+// Presses a cutscene's skip button once it has been up a moment (--autoplay=skip).
+std::unique_ptr<BotAbility> SkipCutsceneAbility();
+
 // Turns a flat world direction into the stick axes of the on-foot controls,
 // relative to the camera they follow (world axes without one).
 void StickFor(const BotView& view, platform::Vec3 direction, float& horizontal, float& vertical);

@@ -201,6 +201,7 @@ int RunWindowed(const Options& options, const platform::Registry& registry, cons
   const bool fixedFrames = screenshot || !options.inputScript.empty();
   const long long lastFrame = screenshot ? options.frames.value_or(30) : options.frames.value_or(-1);
   app::Autoplayer autoplayer;
+  autoplayer.SkipCutscenes(options.skipCutscenes);
   platform::FramePacer pacer;
   const double firstFrameAt = Seconds();
   long long framesRun = 0;

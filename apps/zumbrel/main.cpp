@@ -123,6 +123,7 @@ int RunHeadless(const app::Options& options, const platform::Registry& registry,
   if (options.frames) frames = *options.frames;
   else if (options.seconds) frames = static_cast<long long>(std::llround(*options.seconds / kDt));
   app::Autoplayer autoplayer;
+  autoplayer.SkipCutscenes(options.skipCutscenes);
   platform::ClearQuitRequest();
   for (long long i = 0; i < frames && !platform::QuitRequested(); ++i) {
     engine.Step(kDt);

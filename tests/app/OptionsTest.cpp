@@ -40,6 +40,9 @@ TEST(CommandLine, BadValuesAreRefusedNamingTheFlagAndTheValue) {
       {{"--sceen", "Game Play"}, "unknown flag --sceen (see --help)"},
       {{"--debug-draw", "colliders,navmesh"},
        "--debug-draw takes colliders, navigation, rays or gizmos (comma-separated), not \"navmesh\""},
+      {{"--autoplay=watch"}, "--autoplay takes no value or =skip (skip cutscenes too), not \"watch\""},
+      {{"--autoplay="}, "--autoplay takes no value or =skip (skip cutscenes too), not \"\""},
+      {{"--autoplay=Skip"}, "--autoplay takes no value or =skip (skip cutscenes too), not \"Skip\""},
       {{"--debug-draw", "rays,"}, "--debug-draw takes colliders, navigation, rays or gizmos (comma-separated), not \"\""},
   };
   for (const auto& c : cases) {
@@ -60,6 +63,7 @@ TEST(CommandLine, GoodValuesAreTakenAsGiven) {
       << error;
   EXPECT_TRUE(options.headless);
   EXPECT_TRUE(options.autoplay);
+  EXPECT_FALSE(options.skipCutscenes) << "plain --autoplay watches cutscenes";
   EXPECT_TRUE(options.drawNavigation && options.drawRays);
   EXPECT_FALSE(options.drawColliders || options.drawGizmos);
   EXPECT_EQ(options.scene, "Game Play");
@@ -67,6 +71,14 @@ TEST(CommandLine, GoodValuesAreTakenAsGiven) {
   EXPECT_EQ(options.frames, 0);
   EXPECT_EQ(options.seed, 18446744073709551615ull);
   EXPECT_EQ(options.dataDir, "/tmp/z");
+}
+
+TEST(CommandLine, AutoplaySkipAlsoSkipsCutscenes) {
+  app::Options options;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--headless", "--autoplay=skip"}, options, error)) << error;
+  EXPECT_TRUE(options.autoplay);
+  EXPECT_TRUE(options.skipCutscenes);
 }
 
 TEST(CommandLine, TheDefaultSceneIsSplashOnlyWhenTheContentHasOne) {
