@@ -13,7 +13,9 @@
 #include "missions/Check_PointHandler.h"
 #include "missions/TheifCar_Handler.h"
 #include "platform/input/Input.h"
+#include "platform/vehicles/VehicleController.h"
 #include "platform/scene/SceneManager.h"
+#include "support/GamePlayFixture.h"
 #include "support/Testing.h"
 
 using namespace platform;
@@ -63,6 +65,33 @@ TEST_F(BotInYard, ItRamsTheThiefCarUntilItBreaksDown) {
   NoErrors();
 }
 
+// Out of the car in the middle of the chase: it walks back, gets in with the
+// action button and rams on.
+TEST_F(BotInYard, OnFootDuringTheChaseItGetsBackIntoTheCarAndRamsOn) {
+  Start(0);
+  GameObject& hero = t.Object("Player");
+  ASSERT_TRUE(PlayUntil(10, [&] { return missions::ThiefCarInPlay() && !hero.ActiveInHierarchy(); }));
+  // The player brakes to a stop and gets out (the bot's hands off meanwhile).
+  ScriptedInput& script = t.engine().GetService<Input>().Script();
+  auto* car = t.Object("Player Car").GetComponent<VehicleController>();
+  script.SetAxis("Vertical", -1);
+  for (int frame = 0; frame < 600 && std::abs(car->ForwardSpeed()) > 0.5f; ++frame) t.Frames(1);
+  script.SetAxis("Vertical", 0);
+  t.Frames(10);
+  script.Tap("Action");
+  t.Frames(2);
+  ASSERT_TRUE(hero.ActiveInHierarchy()) << "out of the car";
+  ASSERT_FALSE(missions::ThiefCarInPlay()->BrokenDown());
+  bool backIn = false;
+  const bool done = PlayUntil(90, [&] {
+    backIn |= !hero.ActiveInHierarchy();
+    return Logged("Thief Chase Activity Completed");
+  });
+  EXPECT_TRUE(backIn);
+  EXPECT_TRUE(done);
+  NoErrors();
+}
+
 TEST_F(BotInYard, AtTheCheckPointItReadsTheRedLampAndStopsTheIllegalCar) {
   Start(1);
   std::vector<std::string> pressed;
@@ -95,6 +124,62 @@ TEST_F(BotInYard, ItChasesTheRunnerOnFootUntilCaught) {
   EXPECT_TRUE(runner->Caught());
   EXPECT_TRUE(chased);
   NoErrors();
+}
+
+// A car at a check point of the game-play fixture, its lamp lit and the
+// buttons up: the bot presses Allow for green and Stop for red. (The
+// fixture's HUD buttons are not laid out on a canvas, so the touch is the
+// call; the shipped yard above shows a touch completing the mission.)
+std::string CarAtGate(const std::string& name, bool illegal, float x) {
+  return R"(, { "name": ")" + name + R"(", "tag": "Test", "position": [)" + std::to_string(x) +
+         R"(, 1, -20], "components": [
+        { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } },
+        { "type": "BoxCollider", "fields": { "size": [2, 1, 4] } },
+        { "type": "Car_Handler", "fields": { "LED": "@/Check Point/)" + name +
+         R"(/Lamp", "GareenLED": "LED Green", "RedLED": "LED Red", "illegal": )" + (illegal ? "true" : "false") +
+         R"( } } ],
+      "children": [ { "name": "Lamp", "components": [ { "type": "MeshFilter", "fields": { "primitive": "Cube" } },
+                                                   { "type": "MeshRenderer", "fields": { "materials": ["LED Off"] } } ] } ] })";
+}
+
+TEST(BotAtCheckPoint, ItAllowsAGreenLampAndStopsARedOneAfterTheLampHasLit) {
+  for (const bool illegal : {false, true}) {
+    SCOPED_TRACE(illegal ? "red" : "green");
+    TestEngine t;
+    data::Activity.Set(1);
+    t.Load(testing_support::GamePlayScene(
+        R"(, { "name": "Check Point", "components": [ { "type": "Activity" } ], "children": [
+          { "name": "Gate", "components": [
+            { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [6, 3, 4] } },
+            { "type": "Check_PointController" }, { "type": "Check_PointHandler" } ] })" +
+            CarAtGate("Car", illegal, 0) + " ] }",
+        R"([ { "LevelIndex": 1, "m_Activity": "@/Check Point#Activity" } ])"));
+    t.Frames(2);
+    app::Autoplayer player;
+    GameObject& car = t.Object("Check Point/Car");
+    car.Node().SetPosition({0, 1, 0});  // into the gate
+    t.Frames(3);
+    ASSERT_EQ(&missions::Check_PointHandler::CurrentCar()->Owner(), &car);
+    car.GetComponent<missions::Car_Handler>()->Check();
+    t.Object("HUD/Allow").SetActive(true);
+    t.Object("HUD/Stop").SetActive(true);
+    bool early = false;
+    for (int frame = 0; frame < 60 * 6 && !t.log().Contains("Autoplay presses"); ++frame) {
+      t.Frames(1);
+      player.Step();
+      early |= t.log().Contains("Autoplay presses") &&
+               car.GetComponent<missions::Car_Handler>()->Shown() == missions::CarCheckShown::Nothing;
+    }
+    EXPECT_FALSE(early) << "pressed before the lamp lit";
+    EXPECT_TRUE(t.log().Contains(illegal ? "Autoplay presses Stop" : "Autoplay presses Allow"));
+    EXPECT_FALSE(t.log().Contains(illegal ? "Autoplay presses Allow" : "Autoplay presses Stop"));
+    for (int frame = 0; frame < 120; ++frame) {
+      t.Frames(1);
+      player.Step();
+    }
+    EXPECT_EQ(t.log().Count("Autoplay presses Stop") + t.log().Count("Autoplay presses Allow"), 1u)
+        << "one decision per car";
+  }
 }
 
 // The "Stage" opens with a skippable cutscene.
