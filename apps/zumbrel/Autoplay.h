@@ -2,7 +2,8 @@
 // input layer as a person would: on the main menu it presses play; on the
 // level selector it pages to the highest unlocked card and presses it; in
 // the game it plays the mission (PlayerBot: to the objective on foot or by
-// car, buttons and conversations), and whenever a mission panel has been on
+// car, buttons and conversations, the set pieces' own skills; with
+// SkipCutscenes a cutscene's skip button too), and whenever a mission panel has been on
 // screen for one second it presses that panel's button (next on the complete
 // panel, restart on the failed one).
 #pragma once
