@@ -77,33 +77,48 @@ bool VolumeBounds(const platform::GameObject& objective, float& bottom, Vec3& mi
 
 // ---- Abilities ----------------------------------------------------------------
 
-// An on-screen context button (the HUD's action button a volume offers): pressed
-// once it has been up a moment.
-class PressContextButton final : public BotAbility {
+// A button a person presses once it has been up a moment (`look` seconds), and
+// again at most once a second while it stays.
+class PressShownButton : public BotAbility {
  public:
-  const char* Name() const override { return "context button"; }
-  bool Wants(const BotView& view) override {
-    button_ = nullptr;
-    ui::UIManager* ui = ui::UIManager::Instance().Get();
-    platform::Button* b = ui ? ui->ActionButton.Get() : nullptr;
-    if (!b || !Showing(&b->Owner()) || !b->interactable) {
+  explicit PressShownButton(double look) : look_(look) {}
+  bool Wants(const BotView& view) final {
+    button_ = Shown();
+    if (!button_) {
       since_ = -1;
       return false;
     }
     if (since_ < 0) since_ = view.now;
-    if (view.now - since_ < 0.4 || view.now - pressed_ < 1.0) return false;
-    button_ = &b->Owner();
-    return true;
+    return view.now - since_ >= look_ && view.now - pressed_ >= 1.0;
   }
-  void Act(const BotView& view, BotControls& out) override {
+  void Act(const BotView& view, BotControls& out) final {
     out.touch = button_;
     pressed_ = view.now;
   }
 
+ protected:
+  // The button on show that can be pressed, or null.
+  virtual platform::GameObject* Shown() const = 0;
+
  private:
+  double look_;
   platform::GameObject* button_ = nullptr;
   double since_ = -1;
   double pressed_ = -10;
+};
+
+// An on-screen context button (the HUD's action button a volume offers).
+class PressContextButton final : public PressShownButton {
+ public:
+  PressContextButton() : PressShownButton(0.4) {}
+  const char* Name() const override { return "context button"; }
+
+ private:
+  platform::GameObject* Shown() const override {
+    ui::UIManager* ui = ui::UIManager::Instance().Get();
+    platform::Button* b = ui ? ui->ActionButton.Get() : nullptr;
+    return b && Showing(&b->Owner()) && b->interactable ? &b->Owner() : nullptr;
+  }
 };
 
 // A conversation on show: the box's Next button is pressed once the line has been read.
@@ -422,32 +437,20 @@ class ChaseRunner final : public BotAbility {
   double toggled_ = -10;
 };
 
-// A cutscene with its skip button up: pressed once it has been shown a moment.
-class SkipCutscene final : public BotAbility {
+// A cutscene with its skip button up.
+class SkipCutscene final : public PressShownButton {
  public:
+  SkipCutscene() : PressShownButton(0.5) {}
   const char* Name() const override { return "skip cutscene"; }
-  bool Wants(const BotView& view) override {
-    button_ = nullptr;
-    cutscenes::TimelineManager* timeline = cutscenes::TimelineManager::_Instance.Get();
-    platform::Button* skip = timeline ? timeline->SkipButton.Get() : nullptr;
-    if (!timeline || !timeline->IsTimelinePlaying || !skip || !Showing(&skip->Owner()) || !skip->interactable) {
-      since_ = -1;
-      return false;
-    }
-    if (since_ < 0) since_ = view.now;
-    if (view.now - since_ < 0.5 || view.now - pressed_ < 1.0) return false;
-    button_ = &skip->Owner();
-    return true;
-  }
-  void Act(const BotView& view, BotControls& out) override {
-    out.touch = button_;
-    pressed_ = view.now;
-  }
 
  private:
-  platform::GameObject* button_ = nullptr;
-  double since_ = -1;
-  double pressed_ = -10;
+  platform::GameObject* Shown() const override {
+    cutscenes::TimelineManager* timeline = cutscenes::TimelineManager::_Instance.Get();
+    platform::Button* skip = timeline ? timeline->SkipButton.Get() : nullptr;
+    if (!timeline || !timeline->IsTimelinePlaying || !skip || !Showing(&skip->Owner()) || !skip->interactable)
+      return nullptr;
+    return &skip->Owner();
+  }
 };
 
 }  // namespace
