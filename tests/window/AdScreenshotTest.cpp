@@ -20,10 +20,6 @@ class AdScreenshots : public ::testing::Test {
   testing_support::TempDir dir;
 };
 
-float Share(const Picture& p, Picture::Rgb colour, float x0, float y0, float x1, float y1) {
-  return 1.0f - p.DifferentFrom(colour, x0, y0, x1, y1, 90);
-}
-
 constexpr Picture::Rgb kGold{255, 209, 64};
 constexpr Picture::Rgb kCard{31, 46, 82};
 

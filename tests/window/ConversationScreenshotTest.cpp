@@ -29,10 +29,6 @@ class ConversationScreenshots : public ::testing::Test {
   testing_support::TempDir dir;
 };
 
-float Share(const Picture& p, Picture::Rgb colour, float x0, float y0, float x1, float y1) {
-  return 1.0f - p.DifferentFrom(colour, x0, y0, x1, y1, 90);
-}
-
 constexpr Picture::Rgb kNameYellow{255, 209, 77};
 constexpr Picture::Rgb kWhite{255, 255, 255};
 

@@ -21,11 +21,6 @@ class FrontEndScreenshots : public ::testing::Test {
   testing_support::TempDir dir;
 };
 
-// Fraction of the rectangle's pixels near `colour`.
-float Share(const Picture& p, Picture::Rgb colour, float x0, float y0, float x1, float y1) {
-  return 1.0f - p.DifferentFrom(colour, x0, y0, x1, y1, 90);
-}
-
 constexpr Picture::Rgb kTitleYellow{255, 209, 64};
 constexpr Picture::Rgb kWhite{255, 255, 255};
 

@@ -34,4 +34,10 @@ struct GameRun {
 GameRun Screenshot(const std::string& args, const std::string& dataDir);
 bool HasDisplay();
 
+// Fraction of the rectangle's pixels near `colour` (the screenshot tests' test
+// for drawn text and panels).
+inline float Share(const Picture& p, Picture::Rgb colour, float x0, float y0, float x1, float y1) {
+  return 1.0f - p.DifferentFrom(colour, x0, y0, x1, y1, 90);
+}
+
 }  // namespace window_test
