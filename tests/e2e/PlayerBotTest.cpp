@@ -3,6 +3,8 @@
 // the input layer's axes and buttons only.
 #include <gtest/gtest.h>
 
+#include "BotRun.h"
+
 #include <cmath>
 #include <memory>
 
@@ -23,23 +25,8 @@ namespace {
 
 float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-struct BotInMission : ::testing::Test {
-  TestEngine t;
-  app::Autoplayer player;
-  void Start(int mission) {
-    data::Activity.Set(mission);
-    ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
-  }
-  // Plays frames until `done` or the time is up; true when done.
-  template <class F>
-  bool PlayUntil(double seconds, F done) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-      t.Frames(1);
-      player.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
+struct BotInMission : BotRun {
+  void Start(int mission) { StartScene("Game Play", mission); }
 };
 
 // Mission 0 leads on foot to the car by way of three markers.

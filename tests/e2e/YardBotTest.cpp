@@ -5,6 +5,8 @@
 // skips a cutscene only when told to.
 #include <gtest/gtest.h>
 
+#include "BotRun.h"
+
 #include "Autoplay.h"
 #include "cutscenes/TimelineManager.h"
 #include "data/PrefKeys.h"
@@ -23,24 +25,9 @@ using testing_support::TestEngine;
 
 namespace {
 
-struct BotInYard : ::testing::Test {
-  TestEngine t;
-  app::Autoplayer player;
-  void Start(int activity) {
-    data::Activity.Set(activity);
-    ASSERT_NE(t.engine().Scenes().LoadNow("Toolkit Yard"), nullptr);
-  }
+struct BotInYard : BotRun {
+  void Start(int activity) { StartScene("Toolkit Yard", activity); }
   bool Logged(const std::string& text) { return t.log().Contains(text); }
-  // Plays frames with the bot until `done` or the budget is spent; true when done.
-  template <class F>
-  bool PlayUntil(double seconds, F done) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-      t.Frames(1);
-      player.Step();
-      if (done()) return true;
-    }
-    return false;
-  }
   void NoErrors() {
     const auto errors = t.log().Texts(LogLevel::Error);
     EXPECT_TRUE(errors.empty()) << errors.front();
