@@ -59,7 +59,7 @@ class GameManager : public platform::Behaviour {
   void TimeScale(float time);
   // Shows the brief panel for 5 s.
   void InfoFunc();
-  // Plain log line, then an analytics screen hit (a stub for now: see ads/AdHooks.h).
+  // Plain log line, then an analytics screen hit (through ads/AdHooks.h).
   void GoogleAnalytic(std::string str);
 
   void OnCreated() override;
