@@ -56,6 +56,8 @@ void Activity::ActivityComplete() {
 }
 
 void Activity::ActivityFailed() {
+  // Only the log hears of a failure (the analytics hear of starts and completions).
+  platform::Log(Owner().Name() + " Activity Failed");
   UI->MissionFailed();
   if (!OnFailed.Empty()) OnFailed.Invoke();
   ads::OfferAd();

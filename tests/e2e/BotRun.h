@@ -4,11 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Autoplay.h"
 #include "data/PrefKeys.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Testing.h"
+
+// The missions' road in a log: every "Mission ..." line in order, a "took"
+// line without its seconds (they belong to the mission's own test).
+inline std::vector<std::string> MissionRoad(const platform::LogCapture& log) {
+  std::vector<std::string> road;
+  for (const platform::LogEntry& e : log.Entries()) {
+    if (e.level != platform::LogLevel::Info || e.text.rfind("Mission ", 0) != 0) continue;
+    const std::size_t took = e.text.find(" took ");
+    road.push_back(took == std::string::npos ? e.text : e.text.substr(0, took + 5));
+  }
+  return road;
+}
 
 struct BotRun : ::testing::Test {
   testing_support::TestEngine t;

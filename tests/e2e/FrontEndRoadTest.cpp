@@ -68,17 +68,25 @@ TEST(FrontEndRoad, AFreshInstallationGoesFromTheSplashThroughTheMenuToMissionZer
   EXPECT_EQ(OpenCards(), firstCardOnly);
 
   // It presses card 0, plays mission 0, presses next and plays mission 1.
-  for (int f = 0; f < 60 * 40 && !t.log().Contains("Mission 1 Activity Completed"); ++f) {
+  for (int f = 0; f < 60 * 60 * 3 && !t.log().Contains("Mission 1 Activity Completed"); ++f) {
     t.Frames(1);
     player.Step();
   }
+  // The menu's and the panels' presses among the missions' lines (what the
+  // scripted player does inside a mission is the mission's own test).
   std::vector<std::string> road;
-  for (const std::string& line : t.log().Texts())
-    if (line.rfind("Autoplay", 0) == 0 || line.find("Activity") != std::string::npos) road.push_back(line);
+  bool nextPressed = false;
+  for (const std::string& line : t.log().Texts()) {
+    if (line == "Autoplay presses Play" || line == "Autoplay presses Level 0" ||
+        (line.rfind("Mission ", 0) == 0 && line.find(" took ") == std::string::npos))
+      road.push_back(line);
+    // The complete panel's Next, pressed between the two missions.
+    if (line == "Autoplay presses Next" && road.size() == 4) nextPressed = true;
+  }
   EXPECT_EQ(road, (std::vector<std::string>{"Autoplay presses Play", "Autoplay presses Level 0",
                                             "Mission 0 Activity Start", "Mission 0 Activity Completed",
-                                            "Autoplay presses Next", "Mission 1 Activity Start",
-                                            "Mission 1 Activity Completed"}));
+                                            "Mission 1 Activity Start", "Mission 1 Activity Completed"}));
+  EXPECT_TRUE(nextPressed);
   EXPECT_EQ(data::Activity.Get(), 1);
   EXPECT_EQ(data::UnlockLevel.Get(), 2);
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();

@@ -122,7 +122,8 @@ TEST_F(Missions, CompletionReportsBeforeItsEventsAndFailureFiresItsOwn) {
   t.log().Clear();
   mission->ActivityFailed();
   EXPECT_TRUE(Active("HUD/Failed"));
-  EXPECT_EQ(t.log().Texts(), std::vector<std::string>{"failure events"});
+  // The log hears of it, the analytics do not.
+  EXPECT_EQ(t.log().Texts(), (std::vector<std::string>{"Mission 1 Activity Failed", "failure events"}));
 }
 
 TEST_F(Missions, UnlockRaisesTheLevelOnlyWhenTheMissionIsTheHighestUnlocked) {
