@@ -349,6 +349,7 @@ void Engine::DestroyComponentNow(Component& c) {
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == &c) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      StructureChanged();
       break;
     }
 }
@@ -383,18 +384,32 @@ bool Visit(GameObject& go, bool (*visit)(GameObject&, void*), void* state) {
     if (Visit(go.Node().Child(i).Owner(), visit, state)) return true;
   return false;
 }
-}  // namespace
 
-void ForEachObject(bool (*visit)(GameObject&, void*), void* state) {
+bool VisitActive(GameObject& go, bool (*visit)(GameObject&, void*), void* state) {
+  if (!go.ActiveSelf()) return false;
+  if (visit(go, state)) return true;
+  for (std::size_t i = 0; i < go.Node().ChildCount(); ++i)
+    if (VisitActive(go.Node().Child(i).Owner(), visit, state)) return true;
+  return false;
+}
+
+using Visitor = bool (*)(GameObject&, bool (*)(GameObject&, void*), void*);
+
+void EachRoot(Visitor walk, bool (*visit)(GameObject&, void*), void* state) {
   SceneManager& sm = Engine::Current().Scenes();
   for (const auto& scene : sm.Loaded()) {
     if (!scene->IsLive()) continue;
     for (std::size_t i = 0; i < scene->Roots().size(); ++i)
-      if (Visit(*scene->Roots()[i], visit, state)) return;
+      if (walk(*scene->Roots()[i], visit, state)) return;
   }
   for (std::size_t i = 0; i < sm.Persistent().Roots().size(); ++i)
-    if (Visit(*sm.Persistent().Roots()[i], visit, state)) return;
+    if (walk(*sm.Persistent().Roots()[i], visit, state)) return;
 }
+}  // namespace
+
+void ForEachObject(bool (*visit)(GameObject&, void*), void* state) { EachRoot(Visit, visit, state); }
+
+void ForEachActiveObject(bool (*visit)(GameObject&, void*), void* state) { EachRoot(VisitActive, visit, state); }
 }  // namespace find_detail
 
 GameObject* FindWithTag(std::string_view tag) {
@@ -402,10 +417,10 @@ GameObject* FindWithTag(std::string_view tag) {
     std::string_view tag;
     GameObject* found = nullptr;
   } state{tag};
-  find_detail::ForEachObject(
+  find_detail::ForEachActiveObject(
       [](GameObject& go, void* p) {
         auto* s = static_cast<State*>(p);
-        if (go.ActiveInHierarchy() && go.Tag() == s->tag) {
+        if (go.Tag() == s->tag) {
           s->found = &go;
           return true;
         }
@@ -420,10 +435,10 @@ GameObject* FindObject(std::string_view name) {
     std::string_view name;
     GameObject* found = nullptr;
   } state{name};
-  find_detail::ForEachObject(
+  find_detail::ForEachActiveObject(
       [](GameObject& go, void* p) {
         auto* s = static_cast<State*>(p);
-        if (go.ActiveInHierarchy() && go.Name() == s->name) {
+        if (go.Name() == s->name) {
           s->found = &go;
           return true;
         }

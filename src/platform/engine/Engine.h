@@ -173,33 +173,40 @@ namespace find_detail {
 // Visits every loaded object (loaded scenes in load order, then the
 // persistent scene) depth-first until `visit` returns true.
 void ForEachObject(bool (*visit)(GameObject&, void*), void* state);
+// The same over the objects active in the hierarchy only: an inactive
+// object's subtree is not entered.
+void ForEachActiveObject(bool (*visit)(GameObject&, void*), void* state);
 }  // namespace find_detail
 
 // The first component of type T that is enabled on an object active in the
-// hierarchy, searching loaded scenes in load order.
+// hierarchy, searching loaded scenes in load order. Which components are of
+// type T is kept until the loaded structure changes, so a search in a frame
+// that made or destroyed nothing only looks at those.
 template <class T>
 T* FindFirstActive() {
-  struct State {
-    T* found = nullptr;
-  } state;
-  find_detail::ForEachObject(
-      [](GameObject& go, void* p) {
-        if (!go.ActiveInHierarchy()) return false;
-        for (const auto& c : go.Components()) {
-          auto* t = dynamic_cast<T*>(c.get());
-          if (!t) continue;
-          if constexpr (std::is_base_of_v<Behaviour, T>) {
-            if (!t->Enabled()) continue;
-          } else if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->Enabled()) {
-            continue;
-          }
-          static_cast<State*>(p)->found = t;
-          return true;
-        }
-        return false;
-      },
-      &state);
-  return state.found;
+  static std::uint64_t built = ~std::uint64_t{0};
+  static std::vector<T*> candidates;
+  if (built != StructureGeneration()) {
+    candidates.clear();
+    find_detail::ForEachObject(
+        [](GameObject& go, void* p) {
+          for (const auto& c : go.Components())
+            if (auto* t = dynamic_cast<T*>(c.get())) static_cast<std::vector<T*>*>(p)->push_back(t);
+          return false;
+        },
+        &candidates);
+    built = StructureGeneration();
+  }
+  for (T* t : candidates) {
+    if (!t->Owner().ActiveInHierarchy()) continue;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      if (!t->Enabled()) continue;
+    } else if (auto* b = dynamic_cast<Behaviour*>(t); b && !b->Enabled()) {
+      continue;
+    }
+    return t;
+  }
+  return nullptr;
 }
 
 // Every component of type T on loaded objects, active or not when asked.
@@ -207,13 +214,10 @@ template <class T>
 void FindAll(std::vector<T*>& out, bool includeInactive = false) {
   struct State {
     std::vector<T*>* out;
-    bool inactive;
-  } state{&out, includeInactive};
-  find_detail::ForEachObject(
+  } state{&out};
+  (includeInactive ? find_detail::ForEachObject : find_detail::ForEachActiveObject)(
       [](GameObject& go, void* p) {
-        auto* s = static_cast<State*>(p);
-        if (!s->inactive && !go.ActiveInHierarchy()) return false;
-        go.GetComponents<T>(*s->out);
+        go.GetComponents<T>(*static_cast<State*>(p)->out);
         return false;
       },
       &state);

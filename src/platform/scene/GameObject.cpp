@@ -6,12 +6,23 @@
 
 namespace platform {
 
+namespace {
+std::uint64_t g_structure = 0;
+}  // namespace
+
+std::uint64_t StructureGeneration() { return g_structure; }
+void StructureChanged() { ++g_structure; }
+
 Transform& Component::Node() const { return owner_->Node(); }
 const std::string& Component::DisplayName() const { return owner_->Name(); }
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.owner_ = this; }
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  transform_.owner_ = this;
+  StructureChanged();
+}
 
 GameObject::~GameObject() {
+  StructureChanged();
   // Components go in reverse order of addition; the node goes last.
   while (!components_.empty()) components_.pop_back();
 }
@@ -40,6 +51,7 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
 
 void GameObject::AttachComponent(Component* c, std::type_index type, std::uint32_t moments, bool rootMotion) {
   c->owner_ = this;
+  StructureChanged();
   if (Engine::HasCurrent()) {
     if (const Registry* reg = Engine::Current().GetRegistry()) c->type_ = reg->FindComponent(type);
   }
@@ -67,11 +79,15 @@ void Behaviour::StopAllRoutines() {
 Scene::~Scene() = default;
 
 void Scene::AddRoot(GameObject* go) {
+  StructureChanged();
   go->scene_ = this;
   roots_.push_back(go);
 }
 
-void Scene::RemoveRoot(GameObject* go) { EraseFromBack(roots_, go); }
+void Scene::RemoveRoot(GameObject* go) {
+  StructureChanged();
+  EraseFromBack(roots_, go);
+}
 
 GameObject* Scene::FindPath(std::string_view path) const {
   const auto slash = path.find('/');

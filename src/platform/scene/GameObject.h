@@ -2,6 +2,8 @@
 // ordered list of components.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <typeindex>
 #include <string>
@@ -11,6 +13,13 @@
 #include "platform/scene/Transform.h"
 
 namespace platform {
+
+// A count that moves whenever the loaded objects, their components or their
+// order may have changed (an object made or destroyed, a component added or
+// removed, a node re-parented, a scene put in or taken out); searches that
+// keep what they found compare it to know their list still holds.
+std::uint64_t StructureGeneration();
+void StructureChanged();
 
 class Scene;
 

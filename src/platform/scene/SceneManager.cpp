@@ -38,6 +38,7 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent_->live_ = true;
   persistent_->persistent_ = true;
+  StructureChanged();
 }
 
 SceneManager::~SceneManager() { Shutdown(); }
@@ -49,6 +50,7 @@ void SceneManager::Shutdown() {
     for (auto r = roots.rbegin(); r != roots.rend(); ++r) engine_.DestroyImmediate(**r);
   }
   loaded_.clear();
+  StructureChanged();
   active_ = nullptr;
   if (persistent_) {
     auto roots = persistent_->Roots();
@@ -76,6 +78,7 @@ Scene& SceneManager::CreateEmpty(std::string name) {
   loaded_.push_back(std::make_unique<Scene>(std::move(name), nextHandle_++));
   Scene& s = *loaded_.back();
   s.live_ = true;
+  StructureChanged();
   if (!active_) active_ = &s;
   return s;
 }
@@ -120,6 +123,7 @@ void SceneManager::Unload(Scene& s) {
   for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
     if (it->get() == &s) {
       loaded_.erase(it);
+      StructureChanged();
       break;
     }
   if (active_ == &s) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
@@ -148,6 +152,7 @@ Scene* SceneManager::Activate(std::unique_ptr<Scene> scene, LoadMode mode) {
   Scene* s = loaded_.back().get();
   if (mode == LoadMode::Single || !active_) active_ = s;
   s->live_ = true;
+  StructureChanged();
   // Created and enabled, object by object in file order, before any first frame.
   auto roots = s->Roots();
   for (GameObject* go : roots) {

@@ -120,6 +120,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+  StructureChanged();
   GameObject& self = Owner();
   const bool wasActive = self.ActiveInHierarchy();
   const Vec3 worldPos = Position();
