@@ -119,6 +119,49 @@ struct RecastBuild {
 
 bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
+// Meshes built before, by their exact input: the game-play scene reloads its
+// town with every mission, and the same geometry gives the same mesh, so it
+// is set up from the kept data instead of being built again.
+struct BuiltMesh {
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+  std::vector<std::uint8_t> walkable;
+  NavMeshBuildSettings settings;
+  std::vector<unsigned char> data;
+};
+constexpr std::size_t kBuiltMeshesKept = 4;
+
+std::vector<BuiltMesh>& BuiltMeshes() {
+  static std::vector<BuiltMesh> kept;
+  return kept;
+}
+
+bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+  return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+         a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+         a.minRegionArea == b.minRegionArea;
+}
+
+const BuiltMesh* FindBuilt(std::span<const Vec3> vertices, std::span<const int> indices,
+                           const NavMeshBuildSettings& settings, std::span<const std::uint8_t> walkable) {
+  for (const BuiltMesh& m : BuiltMeshes())
+    if (SameSettings(m.settings, settings) && std::ranges::equal(m.vertices, vertices) &&
+        std::ranges::equal(m.indices, indices) && std::ranges::equal(m.walkable, walkable))
+      return &m;
+  return nullptr;
+}
+
+void KeepBuilt(std::span<const Vec3> vertices, std::span<const int> indices, const NavMeshBuildSettings& settings,
+               std::span<const std::uint8_t> walkable, const unsigned char* data, int size) {
+  std::vector<BuiltMesh>& kept = BuiltMeshes();
+  if (kept.size() >= kBuiltMeshesKept) kept.erase(kept.begin());
+  kept.push_back({{vertices.begin(), vertices.end()},
+                  {indices.begin(), indices.end()},
+                  {walkable.begin(), walkable.end()},
+                  settings,
+                  {data, data + size}});
+}
+
 }  // namespace
 
 bool NavMesh::Build(std::span<const Vec3> vertices, std::span<const int> indices, const NavMeshBuildSettings& settings,
@@ -148,6 +191,13 @@ bool NavMesh::Build(std::span<const Vec3> vertices, std::span<const int> indices
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
   if (!walkable.empty() && walkable.size() != static_cast<std::size_t>(triangleCount))
     return fail("the walkable flags do not match the triangles");
+
+  if (const BuiltMesh* built = FindBuilt(vertices, indices, settings, walkable)) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(built->data.size()), DT_ALLOC_PERM));
+    if (!data) return fail("out of memory for the navigation data");
+    std::copy(built->data.begin(), built->data.end(), data);
+    return SetUp(data, static_cast<int>(built->data.size()));
+  }
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -257,7 +307,16 @@ bool NavMesh::Build(std::span<const Vec3> vertices, std::span<const int> indices
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("the navigation data could not be created");
+  KeepBuilt(vertices, indices, settings, walkable, data, dataSize);
+  return SetUp(data, dataSize);
+}
 
+bool NavMesh::SetUp(unsigned char* data, int dataSize) {
+  const NavMeshBuildSettings& s = settings_;
+  auto fail = [this](std::string why) {
+    error_ = std::move(why);
+    return false;
+  };
   nav_detail::DetourMesh& d = *detour_;
   d.mesh = dtAllocNavMesh();
   if (!d.mesh) {

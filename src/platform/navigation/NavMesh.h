@@ -97,6 +97,8 @@ class NavMesh {
 
  private:
   void VisitEdges(void (*visit)(void*, Vec3, Vec3), void* context) const;
+  // Sets the mesh and its query up from Detour data (owned from here on).
+  bool SetUp(unsigned char* data, int dataSize);
   std::unique_ptr<nav_detail::DetourMesh> detour_;
   NavMeshBuildSettings settings_;
   std::string error_;

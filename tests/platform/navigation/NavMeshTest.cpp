@@ -244,3 +244,30 @@ TEST(NavMeshBuild, SameInputGivesTheSameMeshAndPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mesh built before is set up again from its kept data only for the very
+// same input: moving the obstacle, or a mesh of the first input built again
+// after the other, each gives its own answer.
+TEST(NavMeshBuild, AMeshIsReusedOnlyForTheSameGeometry) {
+  NavMeshSource moved;
+  moved.AddBox(At({0, -0.5f, 0}), Vec3(0), Vec3(20, 1, 20));
+  moved.AddBox(At({0, 1, 6}), Vec3(0), Vec3(2 * kObstacleHalf, 2, 2 * kObstacleHalf));
+  const NavMeshSource first = FloorWithObstacle();
+  // Along z = 0 the first obstacle stands in the way, the moved one does not.
+  const struct {
+    const NavMeshSource* source;
+    bool detour;
+  } builds[] = {{&first, true}, {&moved, false}, {&first, true}, {&moved, false}};
+  for (const auto& b : builds) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(b.source->vertices, b.source->indices, NavMeshBuildSettings{}, b.source->walkable));
+    NavPath path;
+    ASSERT_TRUE(mesh.CalculatePath({-8, 0, 0}, {8, 0, 0}, kAllAreas, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_EQ(path.corners.size() > 2, b.detour) << (b.source == &first ? "first" : "moved");
+  }
+}
+
+}  // namespace
