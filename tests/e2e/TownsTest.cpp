@@ -3,6 +3,7 @@
 // open: no building stands on a road or its pavements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,47 @@ TEST_P(Towns, NoBuildingStandsOnARoadOrItsPavements) {
       }
     }
   EXPECT_GT(buildings, 60) << "a town, not a village";
+}
+
+// Along each lane of every street the walking path is the straight line: the
+// lanes are open from end to end (lamps and trees stand on the pavements), so
+// a path that bends away from one is a detour. Lanes with parked cars in them
+// are left out.
+TEST_P(Towns, APathAlongAnOpenLaneRunsStraight) {
+  ASSERT_NE(t.engine().Scenes().LoadNow(GetParam()), nullptr);
+  t.Frames(1);
+  platform::Scene& town = *t.engine().Scenes().Active();
+  const std::vector<Street> streets = Streets(town);
+  ASSERT_GE(streets.size(), 8u);
+  std::vector<Vec3> parked;
+  for (platform::Transform* car : town.FindPath("Parked Cars")->Node().Children()) parked.push_back(car->Position());
+  int lanes = 0;
+  platform::NavPath path;
+  for (const Street& s : streets)
+    for (float lane : {-2.0f, 0.0f, 2.0f}) {
+      const bool blocked = std::any_of(parked.begin(), parked.end(), [&](Vec3 car) {
+        return std::abs((s.alongX ? car.z : car.x) - (s.at + lane)) < 2.0f;
+      });
+      if (blocked) continue;
+      ++lanes;
+      // From one block's corner to another's, five blocks on.
+      const auto at = [&](float along) {
+        return s.alongX ? Vec3(along, 0, s.at + lane) : Vec3(s.at + lane, 0, along);
+      };
+      const Vec3 from = at(-80), to = at(80);
+      SCOPED_TRACE(std::string("the lane ") + std::to_string(lane) + " of the road along " + (s.alongX ? "x" : "z") +
+                   " at " + std::to_string(s.at));
+      ASSERT_TRUE(platform::CalculatePath(from, to, platform::kAllAreas, path));
+      EXPECT_EQ(path.status, platform::NavPathStatus::Complete);
+      float length = 0, widest = 0;
+      for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        length += platform::Distance(path.corners[i - 1], path.corners[i]);
+        widest = std::max(widest, std::abs((s.alongX ? path.corners[i].z : path.corners[i].x) - (s.at + lane)));
+      }
+      EXPECT_LT(length, 160.5f) << path.corners.size() << " corners";
+      EXPECT_LT(widest, 0.3f) << "it strays from the lane";
+    }
+  EXPECT_GE(lanes, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Towns, ::testing::Values("Town East", "Town West"),

@@ -4,6 +4,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,20 @@ int FindCorridor(DetourMesh& d, const dtQueryFilter& filter, dtPolyRef startRef,
     end = closest;
   }
   return count;
+}
+
+// Whether the straight line from `from` (in polygon `fromRef`) to `to` stays
+// on walkable polygons all the way and ends on the surface at `to` (not on a
+// level above or below it).
+bool InSight(DetourMesh& d, const dtQueryFilter& filter, dtPolyRef fromRef, Vec3 from, Vec3 to) {
+  float t = 0;
+  float normal[3];
+  int count = 0;
+  const dtStatus status = d.query->raycast(fromRef, F(from), F(to), &filter, &t, normal, d.ray, &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || t != FLT_MAX || count == 0) return false;
+  Vec3 onLast = to;
+  if (dtStatusFailed(d.query->closestPointOnPoly(d.ray[count - 1], F(to), F(onLast), nullptr))) return false;
+  return Distance(onLast, to) < 0.5f;
 }
 
 }  // namespace nav_detail
@@ -357,11 +372,33 @@ bool NavMesh::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavPath& out) {
   const int polys = nav_detail::FindCorridor(d, filter, startRef, start, endRef, end, partial);
   if (polys == 0) return false;
   int count = 0;
-  if (dtStatusFailed(d.query->findStraightPath(F(start), F(end), d.path, polys, d.straight, nullptr, nullptr, &count,
-                                               nav_detail::kMaxPathPolys)) ||
+  if (dtStatusFailed(d.query->findStraightPath(F(start), F(end), d.path, polys, d.straight, nullptr, d.straightRefs,
+                                               &count, nav_detail::kMaxPathPolys)) ||
       count == 0)
     return false;
-  for (int i = 0; i < count; ++i) out.corners.emplace_back(d.straight[3 * i], d.straight[3 * i + 1], d.straight[3 * i + 2]);
+  auto corner = [&d](int i) { return Vec3(d.straight[3 * i], d.straight[3 * i + 1], d.straight[3 * i + 2]); };
+  // The corridor search weighs each step between polygons by the middles of
+  // their shared edges, so where long thin polygons fan out round a small
+  // hole (a lamp post) it can choose polygons that bend round the hole while
+  // a straight line beside it is clear; pulled tight inside that corridor the
+  // path still makes the detour. So from each corner kept, the next is the
+  // farthest later corner in clear sight along the mesh. At most 64 sight
+  // lines are tried; past them the corners stay as pulled.
+  out.corners.push_back(corner(0));
+  int sightLines = 64;
+  for (int at = 0; at < count - 1;) {
+    int next = at + 1;
+    if (d.straightRefs[at] != 0)
+      for (int far = count - 1; far > at + 1 && sightLines > 0; --far) {
+        --sightLines;
+        if (nav_detail::InSight(d, filter, d.straightRefs[at], corner(at), corner(far))) {
+          next = far;
+          break;
+        }
+      }
+    out.corners.push_back(corner(next));
+    at = next;
+  }
   out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   return true;
 }

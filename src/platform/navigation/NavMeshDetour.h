@@ -19,6 +19,8 @@ struct DetourMesh {
   // Scratch for one query at a time; the engine runs queries on one thread.
   dtPolyRef path[kMaxPathPolys];
   float straight[kMaxPathPolys * 3];
+  dtPolyRef straightRefs[kMaxPathPolys];  // the polygon each corner of `straight` lies in
+  dtPolyRef ray[kMaxPathPolys];           // the polygons a sight line crosses
 
   DetourMesh();
   ~DetourMesh();
