@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/AIController.h"
 #include "character/ControllerInputManager.h"
 #include "core/GameManager.h"
 #include "cutscenes/TimelineManager.h"
@@ -437,6 +438,43 @@ class ChaseRunner final : public BotAbility {
   double toggled_ = -10;
 };
 
+// Someone walking after the player (an AI humanoid whose target is the player)
+// has dropped behind: a leader stands and waits until he has come up again,
+// so that nobody is outrun.
+class WaitForFollower final : public BotAbility {
+ public:
+  const char* Name() const override { return "wait for follower"; }
+  bool Wants(const BotView& view) override {
+    const float gap = view.mode == BotMode::OnFoot && view.body ? FarthestFollower(*view.body) : 0;
+    waiting_ = gap > (waiting_ ? kCaughtUp : kTooFar);
+    return waiting_;
+  }
+  void Act(const BotView&, BotControls&) override {}  // hands off the stick: standing still
+
+ private:
+  static constexpr float kTooFar = 8.0f;
+  static constexpr float kCaughtUp = 4.0f;
+  // The flat distance to the farthest active follower of `player` (0 without one).
+  static float FarthestFollower(platform::Transform& player) {
+    struct State {
+      platform::Transform* player;
+      float gap = 0;
+    } state{&player};
+    platform::find_detail::ForEachObject(
+        [](platform::GameObject& go, void* p) {
+          auto& s = *static_cast<State*>(p);
+          if (!go.ActiveInHierarchy()) return false;
+          auto* follower = go.GetComponent<character::AIController>();
+          if (follower && follower->Enabled() && follower->target.Get() == s.player)
+            s.gap = std::max(s.gap, FlatDistance(go.Node().Position(), s.player->Position()));
+          return false;
+        },
+        &state);
+    return state.gap;
+  }
+  bool waiting_ = false;
+};
+
 // A cutscene with its skip button up.
 class SkipCutscene final : public PressShownButton {
  public:
@@ -485,6 +523,7 @@ PlayerBot::PlayerBot() {
   Add(std::make_unique<AdvanceConversation>(), false);
   Add(std::make_unique<EnterCar>(), false);
   Add(std::make_unique<ChaseRunner>(), false);
+  Add(std::make_unique<WaitForFollower>(), false);
   Add(std::make_unique<GoOnFoot>(), false);
   Add(std::make_unique<Drive>(), false);
 }

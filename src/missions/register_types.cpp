@@ -1,5 +1,6 @@
 #include "missions/register_types.h"
 
+#include "character/AIController.h"
 #include "missions/AIDriver.h"
 #include "missions/AIRunner.h"
 #include "missions/Activity.h"
@@ -9,6 +10,7 @@
 #include "missions/Check_PointHandler.h"
 #include "missions/City_Activator.h"
 #include "missions/Dolly_TrackHandler.h"
+#include "missions/Escort.h"
 #include "missions/Mission_Brief.h"
 #include "missions/Scene_Changer.h"
 #include "missions/TheifCar_Handler.h"
@@ -109,6 +111,17 @@ void register_types(platform::Registry& registry) {
       .Field("OnCaught", &AIRunner::OnCaught)
       .Op("Run", &AIRunner::Run)
       .Op("Halt", &AIRunner::Halt);
+
+  // A follower being led somewhere.
+  registry.Component<Escort>("Escort")
+      .Field("Follower", &Escort::Follower)
+      .Field("LeaveDistance", &Escort::LeaveDistance, {0, 1000})
+      .Field("LeaveTime", &Escort::LeaveTime, {0, 1000})
+      .Field("RecoverTime", &Escort::RecoverTime, {0, 1000})
+      .Field("OnFallingBehind", &Escort::OnFallingBehind)
+      .Field("OnCaughtUp", &Escort::OnCaughtUp)
+      .Field("OnLeftBehind", &Escort::OnLeftBehind)
+      .Field("OnRecovered", &Escort::OnRecovered);
 }
 
 }  // namespace missions
