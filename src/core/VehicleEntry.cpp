@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/IHudPanels.h"
+#include "platform/engine/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/LayerMask.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicles/VehicleCameraController.h"
 #include "platform/vehicles/VehicleController.h"
 
@@ -17,24 +20,61 @@ namespace core {
 
 namespace {
 
-// The player is on foot and the car is there to get into.
-bool OnFoot(const GameManager& hub) {
-  const platform::GameObject* player = hub.player.Get();
-  return player && player->ActiveInHierarchy();
+constexpr float kOnItsSide = 0.35f;    // the roof's up below this (the cosine of about 70 degrees): not on its wheels
+constexpr float kAllButStill = 1.5f;   // metres per second
+constexpr float kRightingLift = 0.6f;  // metres it is lifted to come down on its wheels
+
+bool Showing(const platform::GameObject* g) { return g && g->ActiveInHierarchy(); }
+
+// The player is on foot.
+bool OnFoot(const GameManager& hub) { return Showing(hub.player.Get()); }
+
+platform::VehicleController* ControllerOf(platform::GameObject* g) {
+  return g ? g->GetComponent<platform::VehicleController>() : nullptr;
 }
 
-bool InCar(const GameManager& hub) {
-  const platform::GameObject* car = hub.PlayerCar.Get();
-  return car && car->ActiveInHierarchy() && !OnFoot(hub);
+// The HUD's action button is up for a context binding.
+bool ContextButtonUp() {
+  auto hud = IHudPanels::Instance();
+  if (!hud) return false;
+  const platform::Button* button = hud->GetActionButton().Get();
+  return button && Showing(&button->Owner()) && button->interactable;
 }
 
 }  // namespace
 
+platform::GameObject* VehicleEntry::Driven(const GameManager& hub) {
+  if (OnFoot(hub)) return nullptr;
+  platform::GameObject* van = hub.PlayerVan.Get();
+  if (Showing(van))
+    if (platform::GameObject* rig = hub.CarCam.Get())
+      if (auto* follow = rig->GetComponent<platform::VehicleCameraController>())
+        if (follow->Target() && &follow->Target()->Owner() == van) return van;
+  platform::GameObject* car = hub.PlayerCar.Get();
+  return Showing(car) ? car : nullptr;
+}
+
 void VehicleEntry::Park(platform::GameObject& car) {
-  if (auto* vehicle = car.GetComponent<platform::VehicleController>()) {
+  if (auto* vehicle = ControllerOf(&car)) {
     vehicle->SetInputEnabled(false);
     vehicle->SetInputs(0, 1, 0);
   }
+}
+
+void VehicleEntry::Right(platform::GameObject& vehicle) {
+  platform::Transform& node = vehicle.Node();
+  platform::Vec3 heading = node.Forward();
+  heading.y = 0;
+  // Nose straight up or down: the roof's direction says which way it faced.
+  if (glm::length(heading) < 0.1f) heading = platform::Vec3(node.Up().x, 0, node.Up().z) * -glm::sign(node.Forward().y);
+  if (glm::length(heading) < 0.1f) heading = platform::Vec3(0, 0, 1);
+  node.SetPositionAndRotation(node.Position() + platform::Vec3(0, kRightingLift, 0),
+                              platform::LookRotation(platform::SafeNormalize(heading), platform::Vec3(0, 1, 0)));
+  if (auto* body = vehicle.GetComponent<platform::Rigidbody>()) {
+    body->SetVelocity(platform::Vec3(0));
+    body->SetAngularVelocity(platform::Vec3(0));
+  }
+  platform::LogWarning("Overturned, set back on its wheels", vehicle.Name());
 }
 
 bool VehicleEntry::Enter() {
@@ -45,18 +85,17 @@ bool VehicleEntry::Enter() {
   const platform::Vec3 d = car->Node().Position() - hub->player->Node().Position();
   if (std::hypot(d.x, d.z) > Range || std::abs(d.y) > 2) return false;
   if (platform::GameObject* rig = hub->CarCam.Get())
-    if (auto* follow = rig->GetComponent<platform::VehicleCameraController>())
-      follow->SetTarget(car->GetComponent<platform::VehicleController>());
+    if (auto* follow = rig->GetComponent<platform::VehicleCameraController>()) follow->SetTarget(ControllerOf(car));
   hub->Switch(false);
   return true;
 }
 
 bool VehicleEntry::Leave() {
   auto hub = GameManager::Instance();
-  if (!hub || !InCar(*hub)) return false;
+  if (!hub || !hub->PlayerCar || Driven(*hub) != hub->PlayerCar.Get()) return false;
   platform::GameObject& car = *hub->PlayerCar;
   platform::GameObject& player = *hub->player;
-  const auto* vehicle = car.GetComponent<platform::VehicleController>();
+  const auto* vehicle = ControllerOf(&car);
   if (vehicle && std::abs(vehicle->ForwardSpeed()) > ExitSpeed) return false;
   // The driver's door first, then the other side; never into a wall.
   const platform::Transform& node = car.Node();
@@ -75,7 +114,7 @@ bool VehicleEntry::Leave() {
     // Switch hides the car; it stays in the street, parked.
     car.SetActive(true);
     Park(car);
-    driving_ = 0;
+    driven_ = {};
     return true;
   }
   platform::LogWarning("No room beside the car to get out", car.Name());
@@ -85,20 +124,38 @@ bool VehicleEntry::Leave() {
 void VehicleEntry::OnFrame() {
   auto hub = GameManager::Instance();
   if (!hub) return;
-  // However the player got in (this button or a mission's switch), the car
-  // drives on the keys while he sits in it and stands braked once he is out.
-  const bool driving = InCar(*hub);
-  if (static_cast<int>(driving) != driving_) {
-    driving_ = driving ? 1 : 0;
-    if (platform::GameObject* car = hub->PlayerCar.Get()) {
-      if (driving) {
-        if (auto* vehicle = car->GetComponent<platform::VehicleController>()) vehicle->SetInputEnabled(true);
+  // However the player got in (this button or a mission's event lists), the
+  // vehicle he sits in drives on the keys and the others stand braked.
+  platform::GameObject* driven = Driven(*hub);
+  const platform::ObjectId now = driven ? driven->Id() : platform::ObjectId{};
+  if (!started_ || now != driven_) {
+    started_ = true;
+    driven_ = now;
+    overturned_ = 0;
+    for (platform::GameObject* vehicle : {hub->PlayerCar.Get(), hub->PlayerVan.Get()}) {
+      if (!vehicle) continue;
+      if (vehicle == driven) {
+        if (auto* controller = ControllerOf(vehicle)) controller->SetInputEnabled(true);
       } else {
-        Park(*car);
+        Park(*vehicle);
       }
     }
   }
-  if (!platform::Input::GetButtonDown("Action")) return;
+  if (driven) {
+    const auto* controller = ControllerOf(driven);
+    const bool still = !controller || controller->Speed() < kAllButStill;
+    overturned_ = driven->Node().Up().y < kOnItsSide && still ? overturned_ + platform::Time::Delta() : 0;
+    if (overturned_ >= RightingDelay) {
+      overturned_ = 0;
+      Right(*driven);
+    }
+  }
+  // A context binding's button takes the key while it is up (or was, until
+  // the key pressed it this frame).
+  const bool context = ContextButtonUp();
+  const bool yield = context || contextShown_;
+  contextShown_ = context;
+  if (yield || !platform::Input::GetButtonDown("Action")) return;
   // While a conversation or a cutscene holds the controls the same key
   // advances it; it must not also put the player in or out of the car.
   if (const IPlayerControl* control = hub->Controller.Get(); control && !control->HasControl()) return;

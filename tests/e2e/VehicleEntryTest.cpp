@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/ManagerRefrences.h"
+#include "core/VehicleEntry.h"
 #include "data/PrefKeys.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -121,4 +123,70 @@ TEST_F(CarRoad, TheActionButtonDoesNothingWhileThePlayerHasNoControl) {
   Press("Action");
   EXPECT_TRUE(Player().ActiveInHierarchy()) << "with control back, out again";
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
+}
+
+// The van is the mission's to bring in (its event lists combine the
+// switching operations); once the player sits in it, it takes the keys, the
+// car left standing ignores them, and the action button neither gets him out
+// nor throws him into the car.
+TEST_F(CarRoad, OnlyTheVehicleThePlayerSitsInObeysTheKeys) {
+  t.Frames(30);
+  auto* refs = t.Object("Managers").GetComponent<core::ManagerRefrences>();
+  GameObject& van = t.Object("Player Van");
+  van.Node().SetPositionAndRotation(Car().Node().Position() + Vec3(-6, 0, 8), Quat(1, 0, 0, 0));
+  van.SetActive(true);
+  t.Frames(30);
+  const Vec3 vanParked = van.Node().Position();
+  script->SetAxis("Vertical", 1);
+  t.Frames(60);
+  script->SetAxis("Vertical", 0);
+  EXPECT_LT(Flat(van.Node().Position(), vanParked), 0.05f) << "the van stood while the player walked";
+
+  refs->Player_Status(false);
+  refs->playerVan_Status(true);
+  refs->Camera_Switch(false);
+  refs->CarSiwtcher(false);
+  refs->Hud(false);
+  const Vec3 carParked = Car().Node().Position();
+  script->SetAxis("Vertical", 1);
+  t.Frames(90);
+  script->SetAxis("Vertical", 0);
+  EXPECT_GT(Flat(van.Node().Position(), vanParked), 2) << "the van drives on the keys";
+  EXPECT_LT(Flat(Car().Node().Position(), carParked), 0.05f) << "the car does not";
+
+  script->SetAxis("Vertical", -1);
+  for (int frame = 0; frame < 600 && van.GetComponent<VehicleController>()->ForwardSpeed() > 0.3f; ++frame) t.Frames(1);
+  script->SetAxis("Vertical", 0);
+  t.Frames(10);
+  Press("Action");
+  EXPECT_FALSE(Player().ActiveInHierarchy()) << "still in the van";
+  EXPECT_EQ(core::VehicleEntry::Driven(*core::GameManager::Instance()), &van);
+  EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
+}
+
+// A car that lies on its roof with the player in it is set back on its
+// wheels after a few seconds, where it lay, and drives on.
+TEST_F(CarRoad, ACarOnItsRoofIsSetBackOnItsWheels) {
+  t.Frames(30);
+  script->SetAxis("Horizontal", 1);
+  for (int frame = 0; frame < 600 && Flat(Player().Node().Position(), Car().Node().Position()) > 3; ++frame) t.Frames(1);
+  script->SetAxis("Horizontal", 0);
+  Press("Action");
+  ASSERT_FALSE(Player().ActiveInHierarchy()) << "in the car";
+  Transform& car = Car().Node();
+  const Vec3 at = car.Position() + Vec3(0, 1.5f, 0);
+  const Vec3 heading = car.Forward();
+  car.SetPositionAndRotation(at, car.Rotation() * AngleAxis(180.0f, Vec3(0, 0, 1)));
+  t.Seconds(2);
+  ASSERT_LT(car.Up().y, 0) << "on its roof for a while yet";
+  t.Seconds(2);
+  EXPECT_GT(car.Up().y, 0.95f) << "on its wheels again";
+  EXPECT_LT(Flat(car.Position(), at), 2) << "where it lay";
+  EXPECT_GT(glm::dot(car.Forward(), heading), 0.9f) << "facing the way it faced";
+  EXPECT_TRUE(t.log().Contains("Overturned, set back on its wheels", LogLevel::Warning));
+  script->SetAxis("Vertical", 1);
+  const Vec3 before = car.Position();
+  t.Frames(90);
+  script->SetAxis("Vertical", 0);
+  EXPECT_GT(Flat(car.Position(), before), 2) << "and drives on";
 }
