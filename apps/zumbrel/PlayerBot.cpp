@@ -183,6 +183,37 @@ class EnterCar final : public BotAbility {
   double pressed_ = -10;
 };
 
+// In a vehicle when the objective marks another of the player's vehicles
+// (the van waiting at a depot): near it, brake to a stop and press the
+// action button to get out; on foot the walk to it and its button follow.
+class LeaveVehicle final : public BotAbility {
+ public:
+  const char* Name() const override { return "leave vehicle"; }
+  bool Wants(const BotView& view) override {
+    if ((view.mode != BotMode::Car && view.mode != BotMode::Van) || !view.objective || !view.hub || !view.vehicle) return false;
+    for (platform::GameObject* other : {view.hub->PlayerCar.Get(), view.hub->PlayerVan.Get()}) {
+      if (!Showing(other) || other == &view.vehicle->Owner()) continue;
+      const Vec3 at = other->Node().Position();
+      if (FlatDistance(view.goal, at) < 4.0f && FlatDistance(view.position, at) < 12.0f) return true;
+    }
+    return false;
+  }
+  void Act(const BotView& view, BotControls& out) override {
+    const float speed = view.vehicle->ForwardSpeed();
+    if (std::abs(speed) > 1.0f) {
+      out.vertical = speed > 0 ? -1.0f : 1.0f;  // the brake, whichever way it rolls
+      return;
+    }
+    if (view.now - pressed_ > 1.5) {
+      out.action = true;
+      pressed_ = view.now;
+    }
+  }
+
+ private:
+  double pressed_ = -10;
+};
+
 // Follows a navigation-mesh path to the objective; re-plans as things move.
 class PathFollower {
  public:
@@ -522,6 +553,7 @@ PlayerBot::PlayerBot() {
   Add(std::make_unique<PressContextButton>(), false);
   Add(std::make_unique<AdvanceConversation>(), false);
   Add(std::make_unique<EnterCar>(), false);
+  Add(std::make_unique<LeaveVehicle>(), false);
   Add(std::make_unique<ChaseRunner>(), false);
   Add(std::make_unique<WaitForFollower>(), false);
   Add(std::make_unique<GoOnFoot>(), false);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogue/DialogueManager.h"
 #include "support/DemoTypes.h"
 #include "support/HubDemo.h"
 #include "platform/prefs/Prefs.h"
@@ -49,15 +50,16 @@ namespace {
 
 TEST(SteadyPlay, ARunningMissionAllocatesNothingPerFrame) {
   testing_support::TestEngine t;
-  platform::prefs::SetInt("Activity", 5);  // a mission that waits a few seconds before completing
+  platform::prefs::SetInt("Activity", 5);  // nobody plays: the foreman's talk types and waits for Next
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
-  t.Frames(90);  // the environment is in, the mission's start events have run
+  t.Frames(90);  // the environment is in, the mission's start events have run, the talk has begun
   testing_support::StartCountingAllocations();
   t.Frames(120);
   EXPECT_EQ(testing_support::StopCountingAllocations(), 0);
   EXPECT_EQ(t.engine().Scenes().Loaded().size(), 2u);
   EXPECT_TRUE(t.log().Contains("Mission 5 Activity Start"));
   EXPECT_FALSE(t.log().Contains("Mission 5 Activity Completed"));
+  EXPECT_TRUE(dialogue::DialogueManager::_Instance->isDialoging) << "the frames counted were the talk's";
 }
 
 }  // namespace
