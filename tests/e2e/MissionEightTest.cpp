@@ -181,6 +181,29 @@ TEST_F(MissionEight, APlayerWhoWaitsLosesTheSuspectAndRestartPlaysItAgain) {
   NoErrors();
 }
 
+// The HUD's Skip completes the mission while the suspect is still waiting:
+// his 40 s end with it, so the complete panel is never followed by the failed one.
+TEST_F(MissionEight, SkippedWhileTheSuspectWaitsItDoesNotFailAfterwards) {
+  Start(0);
+  player.SkipCutscenes(true);
+  ASSERT_TRUE(PlayUntil(kBudgetSeconds, [&] {
+    // The screen is back and the fade's panel lets touches through again.
+    return t.Object(kMission + "Confront").ActiveInHierarchy() &&
+           !t.Object("Fade/Panel").GetComponent<CanvasGroup>()->blocksRaycasts;
+  }));
+  player.Player().Idle();
+  Touch("HUD/Skip");
+  ASSERT_TRUE(Completed());
+  bool failed = false;
+  for (int frame = 0; frame < 45 * 60; ++frame) {
+    t.Frames(1);
+    failed |= t.Object("HUD/Failed").ActiveInHierarchy();
+  }
+  EXPECT_FALSE(failed);
+  EXPECT_TRUE(t.Object("HUD/Complete").ActiveInHierarchy());
+  NoErrors();
+}
+
 // What a player may press while the slow motion is on, and where that leaves the time scale.
 struct Press {
   const char* name;
