@@ -181,16 +181,23 @@ TEST_F(MissionEight, APlayerWhoWaitsLosesTheSuspectAndRestartPlaysItAgain) {
   NoErrors();
 }
 
-// The HUD's Skip completes the mission while the suspect is still waiting:
-// his 40 s end with it, so the complete panel is never followed by the failed one.
-TEST_F(MissionEight, SkippedWhileTheSuspectWaitsItDoesNotFailAfterwards) {
+// The HUD's Skip completes the mission before the catch: the shot and the
+// suspect's 40 s end with it, so the complete panel is never followed by the
+// failed one.
+struct Moment {
+  const char* name;
+  bool (*reached)(MissionEight&);
+};
+
+void PrintTo(const Moment& moment, std::ostream* os) { *os << moment.name; }
+
+struct SkippedBeforeTheCatch : MissionEight, ::testing::WithParamInterface<Moment> {};
+
+TEST_P(SkippedBeforeTheCatch, ItDoesNotFailAfterwards) {
   Start(0);
   player.SkipCutscenes(true);
-  ASSERT_TRUE(PlayUntil(kBudgetSeconds, [&] {
-    // The screen is back and the fade's panel lets touches through again.
-    return t.Object(kMission + "Confront").ActiveInHierarchy() &&
-           !t.Object("Fade/Panel").GetComponent<CanvasGroup>()->blocksRaycasts;
-  }));
+  MissionEight& self = *this;
+  ASSERT_TRUE(PlayUntil(kBudgetSeconds, [&] { return GetParam().reached(self); }));
   player.Player().Idle();
   Touch("HUD/Skip");
   ASSERT_TRUE(Completed());
@@ -201,8 +208,20 @@ TEST_F(MissionEight, SkippedWhileTheSuspectWaitsItDoesNotFailAfterwards) {
   }
   EXPECT_FALSE(failed);
   EXPECT_TRUE(t.Object("HUD/Complete").ActiveInHierarchy());
+  EXPECT_EQ(Time::Scale(), 1.0f);
   NoErrors();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SkippedBeforeTheCatch,
+    ::testing::Values(Moment{"DuringTheFocusShot", [](MissionEight& m) { return m.FocusLive(); }},
+                      // The screen is back and the fade's panel lets touches through again.
+                      Moment{"WhileTheSuspectWaits",
+                             [](MissionEight& m) {
+                               return m.t.Object(kMission + "Confront").ActiveInHierarchy() &&
+                                      !m.t.Object("Fade/Panel").GetComponent<CanvasGroup>()->blocksRaycasts;
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What a player may press while the slow motion is on, and where that leaves the time scale.
 struct Press {
