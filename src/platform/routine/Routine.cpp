@@ -1,8 +1,10 @@
 #include "platform/routine/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Guarded.h"
@@ -20,18 +22,38 @@ struct FreeNode {
 };
 std::array<FreeNode*, kClasses> g_free{};
 
-std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+std::size_t ClassOf(std::size_t size) { return std::max<std::size_t>(1, (size + kClass - 1) / kClass); }
+
+// An empty class is refilled with a batch of frames at once, so that a few
+// more routines of one kind running together than ever before (both feet of
+// two walkers waiting for their next step) take no new memory mid-play.
+// Batches are never given back; the list of them keeps them reachable.
+constexpr std::size_t kBatchBytes = 4096;
+std::vector<void*>& Batches() {
+  static std::vector<void*> batches;
+  return batches;
+}
+
+void Refill(std::size_t c) {
+  const std::size_t bytes = c * kClass;
+  const std::size_t count = std::max<std::size_t>(1, kBatchBytes / bytes);
+  auto* batch = static_cast<unsigned char*>(::operator new(count * bytes));
+  Batches().push_back(batch);
+  for (std::size_t i = count; i-- > 0;) {
+    auto* n = reinterpret_cast<FreeNode*>(batch + i * bytes);
+    n->next = g_free[c];
+    g_free[c] = n;
+  }
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
-  if (c < kClasses && g_free[c]) {
-    FreeNode* n = g_free[c];
-    g_free[c] = n->next;
-    return n;
-  }
-  if (c < kClasses) return ::operator new(c * kClass);
-  return ::operator new(size);
+  if (c >= kClasses) return ::operator new(size);
+  if (!g_free[c]) Refill(c);
+  FreeNode* n = g_free[c];
+  g_free[c] = n->next;
+  return n;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
