@@ -1,11 +1,13 @@
 #include "PlayerBot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "character/AIController.h"
 #include "character/ControllerInputManager.h"
 #include "core/GameManager.h"
+#include "core/IPlayerControl.h"
 #include "cutscenes/TimelineManager.h"
 #include "dialogue/DialogueManager.h"
 #include "missions/AIRunner.h"
@@ -355,20 +357,32 @@ void RunToggle(const BotView& view, bool wanted, double& toggled, BotControls& o
   }
 }
 
-// A thief car in play and not yet a wreck: into the player car if on foot,
-// then at it flat out, aiming where it will be, backing off after each hit for
-// a run-up to the next.
+// A thief car under way and not yet a wreck: into the player car if on foot,
+// then after it along the road it took, and at it flat out once it is near
+// and in clear sight (aiming where it will be), backing off after each hit
+// for a run-up to the next and backing out when stuck. A thief still standing
+// where it was parked is no chase yet, and while a conversation or a cutscene
+// holds the controls the other abilities have the frames (the conversation
+// is read to its end).
 class RamThiefCar final : public BotAbility {
  public:
   const char* Name() const override { return "ram thief car"; }
   bool Wants(const BotView& view) override {
     thief_ = missions::ThiefCarInPlay();
     if (!thief_ || thief_->BrokenDown() || !view.hub) return false;
+    const Vec3 at = thief_->Node().Position();
     if (thief_ != seen_) {
       seen_ = thief_;
       health_ = thief_->Health();
-      backOffUntil_ = -10;
+      parkedAt_ = at;
+      underWay_ = false;
+      backOffUntil_ = reverseUntil_ = -10;
+      trailCount_ = 0;
     }
+    Record(at);
+    underWay_ = underWay_ || FlatDistance(parkedAt_, at) > 1.5f || thief_->Health() < health_;
+    const core::IPlayerControl* control = view.hub->Controller.Get();
+    if (!underWay_ || (control && !control->HasControl())) return false;
     return view.mode == BotMode::OnFoot || view.mode == BotMode::Car;
   }
   void Act(const BotView& view, BotControls& out) override {
@@ -399,18 +413,71 @@ class RamThiefCar final : public BotAbility {
       return;
     }
     const Vec3 at = thief_->Node().Position();
+    const float gap = FlatDistance(view.position, at);
+    if (view.now - sighted_ > 0.2) {  // in sight: the walking path to it is one straight line
+      sighted_ = view.now;
+      inSight_ = platform::CalculatePath(view.position, at, platform::kAllAreas, sight_) && sight_.corners.size() == 2;
+    }
     Vec3 aim = at;
-    if (auto* body = thief_->GetComponent<platform::Rigidbody>())
-      aim += body->Velocity() * std::min(1.0f, FlatDistance(view.position, at) / 15.0f);
-    out.vertical = 1;
-    out.horizontal = std::clamp(TurnTo(view.forward, aim - view.position) / 25.0f, -1.0f, 1.0f);
+    float wanted = 30;  // flat out at it
+    if (gap < 15.0f && inSight_) {
+      if (auto* body = thief_->GetComponent<platform::Rigidbody>()) aim += body->Velocity() * (gap / 15.0f);
+    } else {
+      // Along the trail, slowing where it bends (a crossing the thief turned at).
+      aim = OnTrail(view.position, 6.0f);
+      const Vec3 further = OnTrail(view.position, 16.0f);
+      wanted = std::abs(TurnTo(aim - view.position, further - aim)) > 30.0f ? 6.0f : 16.0f;
+    }
+    const float turn = TurnTo(view.forward, aim - view.position);
+    if (view.now < reverseUntil_) {  // backing out: the wheels the other way
+      out.vertical = -0.8f;
+      out.horizontal = -std::clamp(turn / 35.0f, -1.0f, 1.0f);
+      return;
+    }
+    out.horizontal = std::clamp(turn / 25.0f, -1.0f, 1.0f);
+    const float speed = view.vehicle ? view.vehicle->ForwardSpeed() : 0.0f;
+    out.vertical = std::clamp((wanted - speed) * 0.4f, -1.0f, 1.0f);
+    if (out.vertical < 0 && speed < 1.0f) out.vertical = 0;  // slowing must not turn into reversing
+    if (view.now - sampled_ > 1.5) {  // pushing but not moving: back out for a moment
+      if (sampled_ > 0 && FlatDistance(view.position, sample_) < 0.5f) reverseUntil_ = view.now + 1.2;
+      sample_ = view.position;
+      sampled_ = view.now;
+    }
   }
 
  private:
+  // Where the thief has driven: points kept 3 m apart, the newest last.
+  static constexpr int kTrail = 24;
+  void Record(Vec3 at) {
+    if (trailCount_ > 0 && FlatDistance(TrailPoint(trailCount_ - 1), at) < 3.0f) return;
+    trail_[static_cast<std::size_t>(trailHead_)] = at;
+    trailHead_ = (trailHead_ + 1) % kTrail;
+    trailCount_ = std::min(trailCount_ + 1, kTrail);
+  }
+  Vec3 TrailPoint(int i) const {
+    return trail_[static_cast<std::size_t>((trailHead_ - trailCount_ + i + 2 * kTrail) % kTrail)];
+  }
+  // A point of the trail to head for: past the trail's point nearest the
+  // car, the first at least `ahead` on (the thief itself past the newest).
+  Vec3 OnTrail(Vec3 from, float ahead) const {
+    int nearest = 0;
+    for (int i = 1; i < trailCount_; ++i)
+      if (FlatDistance(from, TrailPoint(i)) < FlatDistance(from, TrailPoint(nearest))) nearest = i;
+    for (int i = nearest; i < trailCount_; ++i)
+      if (FlatDistance(from, TrailPoint(i)) >= ahead) return TrailPoint(i);
+    return thief_->Node().Position();
+  }
+
   missions::TheifCar_Handler* thief_ = nullptr;
   const missions::TheifCar_Handler* seen_ = nullptr;
   float health_ = 0;
-  double backOffUntil_ = -10, pressed_ = -10, toggled_ = -10;
+  Vec3 parkedAt_{0};
+  bool underWay_ = false, inSight_ = false;
+  std::array<Vec3, kTrail> trail_{};
+  int trailHead_ = 0, trailCount_ = 0;
+  platform::NavPath sight_;
+  double backOffUntil_ = -10, reverseUntil_ = -10, pressed_ = -10, toggled_ = -10, sighted_ = -10, sampled_ = -10;
+  Vec3 sample_{0};
   PathFollower path_;
 };
 

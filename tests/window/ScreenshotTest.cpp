@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "WindowRun.h"
 #include "support/Testing.h"
@@ -86,11 +88,27 @@ TEST_F(Screenshots, AScriptedWalkMovesTheFigureUpTheScreenAwayFromTheCamera) {
   EXPECT_NEAR(after.x, 0.5f, 0.05f) << "straight ahead";
 }
 
+// The missions of the shipped story end through the player's doing; this one,
+// in a copy of the shipped content, has mission 0 show a short brief and
+// complete on a timer, so the HUD and the complete panel are seen as drawn.
 TEST_F(Screenshots, GamePlayDrawsTheHudWithTheMissionBriefAndThenTheCompletePanel) {
+  testing_support::TempDir content;
+  std::filesystem::copy(ZUMBREL_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
   {
-    std::ofstream(dir.Path() + "/prefs.json") << R"({"Activity": 1})";
+    const std::string file = content.Path() + "/scenes/Game Play.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    for (auto& group : scene["objects"])
+      if (group["name"] == "Missions")
+        for (auto& mission : group["children"])
+          if (mission["name"] == "Mission 0")
+            mission["components"][0]["fields"]["OnInit"] = nlohmann::json::parse(R"([
+              { "target": "@/Managers#ManagerRefrences", "call": "Brief", "arg": "Walk to the market square" },
+              { "target": "@/Missions/Mission 0#Activity", "call": "ActivityComplete", "arg": 4.0 } ])");
+    std::ofstream(file) << scene.dump(1);
+    std::ofstream(dir.Path() + "/prefs.json") << R"({"Activity": 0})";
   }
-  const GameRun playing = Screenshot("--scene 'Game Play' --seed 1 --frames 150", dir.Path());
+  const std::string game = "--scene 'Game Play' --seed 1 --content '" + content.Path() + "'";
+  const GameRun playing = Screenshot(game + " --frames 150", dir.Path());
   ASSERT_EQ(playing.exitCode, 0) << playing.output;
   const Picture& p = playing.picture;
   // The brief's words, white on the dark panel at the top.
@@ -116,10 +134,10 @@ TEST_F(Screenshots, GamePlayDrawsTheHudWithTheMissionBriefAndThenTheCompletePane
   EXPECT_GT(1.0f - p.DifferentFrom(sky, 0, 0, 1, 0.35f, 80), 0.03f) << "sky seen between the buildings";
   EXPECT_LT(1.0f - p.DifferentFrom(sky, 0, 0.6f, 1, 1, 80), 0.01f) << "and none below";
 
-  // The first mission completes on its own; its panel then covers the middle.
-  const GameRun done = Screenshot("--scene 'Game Play' --seed 1 --frames 600", dir.Path());
+  // The mission completes; its panel then covers the middle.
+  const GameRun done = Screenshot(game + " --frames 600", dir.Path());
   ASSERT_EQ(done.exitCode, 0) << done.output;
-  EXPECT_NE(done.output.find("Mission 1 Activity Completed"), std::string::npos) << done.output;
+  EXPECT_NE(done.output.find("Mission 0 Activity Completed"), std::string::npos) << done.output;
   const Picture::Rgb panel = done.picture.Mean(0.3f, 0.6f, 0.4f, 0.72f);
   EXPECT_LT(panel.r + panel.g + panel.b, 150) << "the dark complete panel";
   const float title = 1.0f - done.picture.DifferentFrom(white, 0.39f, 0.25f, 0.61f, 0.3f, 90);
