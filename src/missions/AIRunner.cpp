@@ -5,6 +5,7 @@
 #include "character/AIController.h"
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Clock.h"
 #include "platform/log/Log.h"
 
 namespace missions {
@@ -25,13 +26,20 @@ void AIRunner::Run() {
     platform::LogWarning("AIRunner: nowhere to run (the route is empty)", Owner().Name());
     return;
   }
-  if (caught_) return;  // a caught runner stays caught
+  if (caught_ || escaped_) return;  // a caught runner stays caught, one that got away stays away
   running_ = true;
+  behindFor_ = 0;
 }
 
 void AIRunner::Halt() {
   running_ = false;
   if (character::AIController* legs = Legs()) legs->SetTarget(nullptr);
+}
+
+void AIRunner::Escape() {
+  escaped_ = true;
+  Halt();
+  if (!OnEscaped.Empty()) OnEscaped.Invoke();
 }
 
 void AIRunner::OnPhysicsStep() {
@@ -44,18 +52,28 @@ void AIRunner::OnPhysicsStep() {
   const platform::Vec3 at = Node().Position();
   auto hub = core::GameManager::Instance();
   const platform::Animator* player = hub ? hub->Player.Get() : nullptr;
-  if (player && player->Owner().ActiveInHierarchy() && Flat(at, player->Node().Position()) < catchDistance) {
+  const bool onFoot = player && player->Owner().ActiveInHierarchy();
+  const float gap = onFoot ? Flat(at, player->Node().Position()) : 0;
+  if (onFoot && gap < catchDistance) {
     caught_ = true;
     Halt();
     if (!OnCaught.Empty()) OnCaught.Invoke();
     return;
+  }
+  if (escapeDistance > 0) {
+    // A player in a vehicle counts as far behind: the chase is on foot.
+    behindFor_ = (!onFoot || gap > escapeDistance) ? behindFor_ + platform::Time::Delta() : 0;
+    if (behindFor_ >= escapeTime) {
+      Escape();
+      return;
+    }
   }
   platform::Transform* target = route[static_cast<std::size_t>(waypoint_)].Get();
   if (!target || Flat(at, target->Position()) < reachDistance) {
     if (waypoint_ + 1 < static_cast<int>(route.size())) ++waypoint_;
     else if (loop) waypoint_ = 0;
     else {
-      Halt();
+      Escape();
       return;
     }
     target = route[static_cast<std::size_t>(waypoint_)].Get();

@@ -110,6 +110,9 @@ void register_types(platform::Registry& registry) {
       .Field("reachDistance", &AIRunner::reachDistance, {0.1, 1000})
       .Field("catchDistance", &AIRunner::catchDistance, {0, 1000})
       .Field("OnCaught", &AIRunner::OnCaught)
+      .Field("escapeDistance", &AIRunner::escapeDistance, {0, 1000})
+      .Field("escapeTime", &AIRunner::escapeTime, {0, 1000})
+      .Field("OnEscaped", &AIRunner::OnEscaped)
       .Op("Run", &AIRunner::Run)
       .Op("Halt", &AIRunner::Halt);
 

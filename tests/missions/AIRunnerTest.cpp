@@ -1,6 +1,8 @@
 // The AI runner: a humanoid of the shipped template that runs its route on
 // the navigation mesh with the AI follower's legs, and stops and fires
-// OnCaught once when the player comes within reach.
+// OnCaught once when the player comes within reach; it gets away (OnEscaped,
+// once) at the end of a route that does not loop, or when the player stays too
+// far behind for too long.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,10 +25,12 @@ const char* kYard = R"({ "scene": "Yard", "objects": [
         { "name": "A", "position": [8, 0, 0] }, { "name": "B", "position": [8, 0, 8] }, { "name": "C", "position": [0, 0, 8] } ] },
     { "name": "Player", "tag": "Player", "layer": "Player", "template": "humanoid", "position": [-20, 0, -20] },
     { "name": "Caught", "active": false },
+    { "name": "Escaped", "active": false },
     { "name": "Runner", "layer": "Character", "template": "humanoid", "position": [0, 0, 0], "components": [
         { "type": "AIController", "fields": { "StoppingDistance": 0.5 } },
         { "type": "AIRunner", "fields": { "route": [ "@/Points/A", "@/Points/B", "@/Points/C" ], "loop": false,
-            "runOnStart": true, "OnCaught": [ { "target": "@/Caught", "call": "SetActive", "arg": true } ] } } ],
+            "runOnStart": true, "OnCaught": [ { "target": "@/Caught", "call": "SetActive", "arg": true } ],
+            "OnEscaped": [ { "target": "@/Escaped", "call": "SetActive", "arg": true } ] } } ],
       "children": [ { "name": "Agent", "components": [ { "type": "NavMeshAgent", "fields": { "speed": 3, "radius": 0.3, "height": 1.8 } } ] } ] } ] })";
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -52,7 +56,60 @@ TEST_F(Runner, RunsItsRouteInOrderOnItsOwnLegs) {
   EXPECT_FALSE(runner->Running());
   EXPECT_LT(Flat(At("Runner"), At("Points/C")), runner->reachDistance + 0.3f);
   EXPECT_FALSE(t.Object("Caught").ActiveSelf());
+  // At the end of a route that does not loop it has got away, once and for good.
+  EXPECT_TRUE(runner->Escaped());
+  EXPECT_TRUE(t.Object("Escaped").ActiveSelf());
+  t.Object("Escaped").SetActive(false);
+  runner->Run();
+  t.Seconds(1);
+  EXPECT_FALSE(runner->Running());
+  EXPECT_FALSE(t.Object("Escaped").ActiveSelf());
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty());
+}
+
+// Lapping its route with escapeDistance 6 and escapeTime 2: the player held
+// where the case puts him each frame, relative to the runner.
+TEST(RunnerChase, ThePlayerFarBehindForTheSetTimeLosesIt) {
+  struct Case {
+    const char* name;
+    float behind;      // metres behind the runner
+    float nearEvery;   // seconds between moments within reach of escapeDistance (0: never)
+    bool lost;
+    bool aboard = false;  // in a vehicle: the player's figure is switched off
+  };
+  for (const Case c : {Case{"far behind throughout", 10, 0, true}, Case{"close behind throughout", 4, 0, false},
+                       Case{"far, but back within reach every 1.5 s", 10, 1.5f, false},
+                       Case{"close behind, but in a vehicle", 4, 0, true, true}}) {
+    SCOPED_TRACE(c.name);
+    TestEngine e;
+    e.Load(kYard);
+    e.Frames(1);
+    auto* r = e.Object("Runner").GetComponent<missions::AIRunner>();
+    r->loop = true;
+    r->escapeDistance = 6;
+    r->escapeTime = 2;
+    Transform& player = e.Object("Player").Node();
+    if (c.aboard) e.Object("Player").SetActive(false);
+    double lostAt = -1;
+    for (int frame = 1; frame <= 60 * 4 && lostAt < 0; ++frame) {
+      const double now = frame / 60.0;
+      const bool near = c.nearEvery > 0 && std::fmod(now, c.nearEvery) < 0.1;
+      const Vec3 at = e.Object("Runner").Node().Position();
+      player.SetPosition({at.x - (near ? 3 : c.behind), at.y, at.z - 0.01f});
+      e.Frames(1);
+      if (r->Escaped()) lostAt = now;
+    }
+    EXPECT_EQ(lostAt >= 0, c.lost) << "lost at " << lostAt;
+    if (c.lost) {
+      EXPECT_NEAR(lostAt, 2.0, 0.1);
+      EXPECT_TRUE(e.Object("Escaped").ActiveSelf());
+      EXPECT_FALSE(r->Running());
+      EXPECT_FALSE(r->Caught());
+    } else {
+      EXPECT_TRUE(r->Running());
+      EXPECT_FALSE(e.Object("Escaped").ActiveSelf());
+    }
+  }
 }
 
 TEST_F(Runner, ThePlayerWithinReachCatchesItOnce) {
