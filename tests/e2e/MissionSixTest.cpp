@@ -99,6 +99,7 @@ TEST_F(MissionSix, AClockLeftToRunOutFailsTheMissionAndRestartPlaysItAgainWithAF
   EXPECT_TRUE(readZero);
   EXPECT_TRUE(t.Object("HUD/Failed").ActiveInHierarchy());
   EXPECT_FALSE(t.Object("Missions/Mission 6/Course").ActiveInHierarchy()) << "the course stays open after the failure";
+  EXPECT_EQ(Logged("Mission 6 Activity Failed"), 1u);
   EXPECT_EQ(Logged("Mission 6 Activity Completed"), 0u);
   // Restart on the failed panel loads the scene again: the mission starts over.
   ASSERT_TRUE(PlayUntil(10, [&] { return Logged("Mission 6 Activity Start") == 2u; })) << "Restart did not start it again";
