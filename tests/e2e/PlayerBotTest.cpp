@@ -10,6 +10,7 @@
 
 #include "Autoplay.h"
 #include "character/ControllerInputManager.h"
+#include "core/GameManager.h"
 #include "data/PrefKeys.h"
 #include "dialogue/DialogueManager.h"
 #include "platform/engine/Clock.h"
@@ -50,9 +51,18 @@ TEST_F(BotInMission, OnFootItWalksToTheCarTheGuideLineShowsAndGetsInWithTheActio
   EXPECT_EQ(player.Player().Touches(), 0);
 }
 
+// No mission runs: the car, the player in it and a marker are set up here, as
+// a mission's start events would.
 TEST_F(BotInMission, InTheCarItDrivesToTheHudMarkerAndStops) {
-  Start(2);  // the mission puts the player in the car after a second
-  const Vec3 target = t.Object("Missions/Mission 2/Target").Node().Position();
+  Start(42);
+  t.Load(R"({"scene": "Drive Here", "objects": [
+    {"name": "Car Spot", "position": [10, 0.2, 4], "rotation": [0, 90, 0]},
+    {"name": "Target", "position": [22, 0, 12], "components": [{"type": "HudMarker", "fields": {"icon": "target"}}]}]})",
+         LoadMode::Additive);
+  auto hub = core::GameManager::Instance();
+  hub->SetPlayerCarPosition(&t.Object("Car Spot").Node());
+  hub->Switch(false);
+  const Vec3 target = t.Object("Target").Node().Position();
   Transform& car = t.Object("Player Car").Node();
   const bool reached = PlayUntil(5.5, [&] { return FlatDistance(car.Position(), target) < 1.5f; });
   EXPECT_TRUE(reached) << "stopped " << FlatDistance(car.Position(), target) << " m away";
