@@ -2,8 +2,9 @@
 // the parcel whose address the stored "Task" picks (the bakery, walked to and
 // handed in at the door with the action button; or the garage, driven to in
 // the car), and the finished mission stores the other address for the next
-// play. The scripted player completes every variant in both towns within the
-// time budget, and sees only the objective of the variant in play.
+// play, which then has it. The scripted player completes every variant in
+// both towns within the time budget, and sees only the objective of the
+// variant in play.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,6 +101,11 @@ TEST_P(EveryVariant, TheBotCompletesItWithinItsBudgetSeeingOnlyItsObjective) {
   }
   // The parcel is handed in at the bakery's door with the context button; the garage takes the car's arrival.
   EXPECT_EQ(t.log().Contains("Autoplay presses Action"), bakery);
+
+  // The next play of the mission (the level selector's card, or the random chain) has the other address.
+  StartScene("Game Play", 7);
+  ASSERT_TRUE(PlayUntil(30, [&] { return Shown("Bakery") || Shown("Garage"); }));
+  EXPECT_TRUE(Shown(bakery ? "Garage" : "Bakery"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
