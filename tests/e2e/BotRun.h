@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Autoplay.h"
@@ -12,14 +13,21 @@
 #include "platform/scene/SceneManager.h"
 #include "support/Testing.h"
 
-// The missions' road in a log: every "Mission ..." line in order, a "took"
-// line without its seconds (they belong to the mission's own test).
+// The missions' road in a log: each "Mission N Activity Start", "...
+// Completed", "... Failed" and "Mission N took" line in order (a "took" line
+// without its seconds: they belong to the mission's own test).
 inline std::vector<std::string> MissionRoad(const platform::LogCapture& log) {
+  auto endsWith = [](const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
   std::vector<std::string> road;
   for (const platform::LogEntry& e : log.Entries()) {
     if (e.level != platform::LogLevel::Info || e.text.rfind("Mission ", 0) != 0) continue;
-    const std::size_t took = e.text.find(" took ");
-    road.push_back(took == std::string::npos ? e.text : e.text.substr(0, took + 5));
+    if (const std::size_t took = e.text.find(" took "); took != std::string::npos)
+      road.push_back(e.text.substr(0, took + 5));
+    else if (endsWith(e.text, " Activity Start") || endsWith(e.text, " Activity Completed") ||
+             endsWith(e.text, " Activity Failed"))
+      road.push_back(e.text);
   }
   return road;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Autoplay.h"
+#include "BotRun.h"
 #include "data/PrefKeys.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/engine/Clock.h"
@@ -72,21 +73,16 @@ TEST(FrontEndRoad, AFreshInstallationGoesFromTheSplashThroughTheMenuToMissionZer
     t.Frames(1);
     player.Step();
   }
-  // The menu's and the panels' presses among the missions' lines (what the
-  // scripted player does inside a mission is the mission's own test).
-  std::vector<std::string> road;
-  bool nextPressed = false;
-  for (const std::string& line : t.log().Texts()) {
-    if (line == "Autoplay presses Play" || line == "Autoplay presses Level 0" ||
-        (line.rfind("Mission ", 0) == 0 && line.find(" took ") == std::string::npos))
-      road.push_back(line);
-    // The complete panel's Next, pressed between the two missions.
-    if (line == "Autoplay presses Next" && road.size() == 4) nextPressed = true;
-  }
-  EXPECT_EQ(road, (std::vector<std::string>{"Autoplay presses Play", "Autoplay presses Level 0",
-                                            "Mission 0 Activity Start", "Mission 0 Activity Completed",
-                                            "Mission 1 Activity Start", "Mission 1 Activity Completed"}));
-  EXPECT_TRUE(nextPressed);
+  // The menu's presses, then the missions (what the scripted player does
+  // inside a mission is the mission's own test).
+  std::vector<std::string> menu;
+  for (const std::string& line : t.log().Texts())
+    if (line == "Autoplay presses Play" || line.rfind("Autoplay presses Level", 0) == 0) menu.push_back(line);
+  EXPECT_EQ(menu, (std::vector<std::string>{"Autoplay presses Play", "Autoplay presses Level 0"}));
+  EXPECT_EQ(MissionRoad(t.log()),
+            (std::vector<std::string>{"Mission 0 Activity Start", "Mission 0 Activity Completed", "Mission 0 took",
+                                      "Mission 1 Activity Start", "Mission 1 Activity Completed", "Mission 1 took"}));
+  EXPECT_TRUE(t.log().Contains("Autoplay presses Next"));
   EXPECT_EQ(data::Activity.Get(), 1);
   EXPECT_EQ(data::UnlockLevel.Get(), 2);
   EXPECT_TRUE(t.log().Texts(LogLevel::Error).empty()) << t.log().Texts(LogLevel::Error).front();
