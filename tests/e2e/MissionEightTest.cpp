@@ -90,9 +90,9 @@ struct Way {
 
 void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
 
-struct PlayedThrough : MissionEight, ::testing::WithParamInterface<Way> {};
+struct MissionEightPlayed : MissionEight, ::testing::WithParamInterface<Way> {};
 
-TEST_P(PlayedThrough, TheBotCompletesItWithTheCameraMomentsAtTheirStoryPoints) {
+TEST_P(MissionEightPlayed, TheBotCompletesItWithTheCameraMomentsAtTheirStoryPoints) {
   const Way way = GetParam();
   Start(way.environment);
   player.SkipCutscenes(way.skip);
@@ -153,7 +153,7 @@ TEST_P(PlayedThrough, TheBotCompletesItWithTheCameraMomentsAtTheirStoryPoints) {
   NoErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, PlayedThrough,
+INSTANTIATE_TEST_SUITE_P(Ways, MissionEightPlayed,
                          ::testing::Values(Way{"WatchingInTownEast", false, 0}, Way{"SkippingInTownEast", true, 0},
                                            Way{"SkippingInTownWest", true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -191,9 +191,9 @@ struct Moment {
 
 void PrintTo(const Moment& moment, std::ostream* os) { *os << moment.name; }
 
-struct SkippedBeforeTheCatch : MissionEight, ::testing::WithParamInterface<Moment> {};
+struct MissionEightSkippedBeforeTheCatch : MissionEight, ::testing::WithParamInterface<Moment> {};
 
-TEST_P(SkippedBeforeTheCatch, ItDoesNotFailAfterwards) {
+TEST_P(MissionEightSkippedBeforeTheCatch, ItDoesNotFailAfterwards) {
   Start(0);
   player.SkipCutscenes(true);
   MissionEight& self = *this;
@@ -213,7 +213,7 @@ TEST_P(SkippedBeforeTheCatch, ItDoesNotFailAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments, SkippedBeforeTheCatch,
+    Moments, MissionEightSkippedBeforeTheCatch,
     ::testing::Values(Moment{"DuringTheFocusShot", [](MissionEight& m) { return m.FocusLive(); }},
                       // The screen is back and the fade's panel lets touches through again.
                       Moment{"WhileTheSuspectWaits",
@@ -232,9 +232,9 @@ struct Press {
 
 void PrintTo(const Press& press, std::ostream* os) { *os << press.name; }
 
-struct DuringTheSlowMotion : MissionEight, ::testing::WithParamInterface<Press> {};
+struct MissionEightSlowMotion : MissionEight, ::testing::WithParamInterface<Press> {};
 
-TEST_P(DuringTheSlowMotion, ThePlayerIsNeverLeftInIt) {
+TEST_P(MissionEightSlowMotion, ThePlayerIsNeverLeftInIt) {
   const Press press = GetParam();
   Start(0);
   player.SkipCutscenes(true);
@@ -254,7 +254,7 @@ TEST_P(DuringTheSlowMotion, ThePlayerIsNeverLeftInIt) {
   NoErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, DuringTheSlowMotion,
+INSTANTIATE_TEST_SUITE_P(Presses, MissionEightSlowMotion,
                          ::testing::Values(Press{"PauseThenResume", "HUD/Pause Button", "HUD/Pause/Resume"},
                                            Press{"PauseThenMainMenu", "HUD/Pause Button", "HUD/Pause/Main Menu"},
                                            Press{"SkipTheMission", "HUD/Skip", nullptr}),
@@ -269,9 +269,9 @@ struct Stretch {
 
 void PrintTo(const Stretch& stretch, std::ostream* os) { *os << stretch.name; }
 
-struct SteadyFrames : MissionEight, ::testing::WithParamInterface<Stretch> {};
+struct MissionEightSteadyFrames : MissionEight, ::testing::WithParamInterface<Stretch> {};
 
-TEST_P(SteadyFrames, AllocateNothing) {
+TEST_P(MissionEightSteadyFrames, AllocateNothing) {
   Start(0);
   MissionEight& self = *this;
   ASSERT_TRUE(PlayUntil(kBudgetSeconds, [&] { return GetParam().reached(self); }));
@@ -283,7 +283,7 @@ TEST_P(SteadyFrames, AllocateNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stretches, SteadyFrames,
+    Stretches, MissionEightSteadyFrames,
     ::testing::Values(
         Stretch{"Cutscene",
                 [](MissionEight& m) {
