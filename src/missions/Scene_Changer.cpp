@@ -17,7 +17,6 @@ void Scene_Changer::Task_checker() {
   const int index = data::Task.Get();
   const int count = static_cast<int>(Tasks.size());
   if (index >= 0 && index < count) {
-    shown_ = index;
     Tasks[static_cast<std::size_t>(index)]->SetActive(true);
     return;
   }
@@ -30,16 +29,7 @@ void Scene_Changer::Task_checker() {
     return;
   }
   platform::LogError(text + "; showing Tasks[0]");
-  shown_ = 0;
   Tasks.front()->SetActive(true);
-}
-
-void Scene_Changer::NextTask() {
-  const int count = static_cast<int>(Tasks.size());
-  if (count == 0) return;
-  int current = shown_ >= 0 ? shown_ : data::Task.Get();
-  if (current < 0 || current >= count) current = 0;
-  data::Task.Set((current + 1) % count);
 }
 
 }  // namespace missions

@@ -1,6 +1,4 @@
-// Shows the one task variant of a mission chosen by the stored "Task", and
-// moves "Task" on to the next variant when the mission is done, so that the
-// next play of it gets the other one.
+// Shows the one task variant of a mission chosen by the stored "Task".
 #pragma once
 
 #include <vector>
@@ -20,13 +18,6 @@ class Scene_Changer : public platform::Behaviour {
   void OnFirstFrame() override;
   // Hides every variant, then shows the one at "Task" (0 when never stored).
   void Task_checker();
-  // Stores in "Task" the variant after the one shown (after the last, the
-  // first); before any Task_checker, the one after the stored "Task" (a stored
-  // number outside Tasks counts as the first). Nothing without variants.
-  void NextTask();
-
- private:
-  int shown_ = -1;  // the index Task_checker showed
 };
 
 }  // namespace missions

@@ -79,8 +79,7 @@ void register_types(platform::Registry& registry) {
       .Op("Player_Catcher", &Dolly_TrackHandler::Player_Catcher);
   registry.Component<Scene_Changer>("Scene_Changer")
       .Field("Tasks", &Scene_Changer::Tasks)
-      .Op("Task_checker", &Scene_Changer::Task_checker)
-      .Op("NextTask", &Scene_Changer::NextTask);
+      .Op("Task_checker", &Scene_Changer::Task_checker);
   registry.Component<City_Activator>("City_Activator").Field("Env", &City_Activator::Env);
   registry.Component<Mission_Brief>("Mission_Brief")
       .Field("Info", &Mission_Brief::Info)

@@ -1,8 +1,7 @@
 // Mission 7, the parcel, on the shipped content: the postmaster hands over
 // the parcel whose address the stored "Task" picks (the bakery, walked to and
 // handed in at the door with the action button; or the garage, driven to in
-// the car), and the finished mission stores the other address for the next
-// play, which then has it. The scripted player completes every variant in
+// the car); the game never stores the key itself. The scripted player completes every variant in
 // both towns within the time budget, and sees only the objective of the
 // variant in play.
 #include <gtest/gtest.h>
@@ -45,7 +44,6 @@ struct Variant {
   int town;
   const char* address;  // the variant shown
   bool outside;         // the stored number is outside the variants: an error, and the first one
-  int next;             // "Task" stored on completion
 };
 
 struct EveryVariant : MissionSeven, ::testing::WithParamInterface<Variant> {};
@@ -88,7 +86,7 @@ TEST_P(EveryVariant, TheBotCompletesItWithinItsBudgetSeeingOnlyItsObjective) {
   EXPECT_EQ(pointedElsewhere, "");
   EXPECT_NE(heard.find(bakery ? "bakery" : "garage"), std::string::npos) << heard;
   EXPECT_FALSE(Shown("Post Office"));
-  EXPECT_EQ(data::Task.Get(), v.next);
+  EXPECT_EQ(data::Task.Get(), v.task) << "the game never writes the key";
   EXPECT_EQ(data::UnlockLevel.Get(), 8);
   const auto errors = t.log().Texts(LogLevel::Error);
   if (v.outside) {
@@ -102,18 +100,14 @@ TEST_P(EveryVariant, TheBotCompletesItWithinItsBudgetSeeingOnlyItsObjective) {
   // The parcel is handed in at the bakery's door with the context button; the garage takes the car's arrival.
   EXPECT_EQ(t.log().Contains("Autoplay presses Action"), bakery);
 
-  // The next play of the mission (the level selector's card, or the random chain) has the other address.
-  StartScene("Game Play", 7);
-  ASSERT_TRUE(PlayUntil(30, [&] { return Shown("Bakery") || Shown("Garage"); }));
-  EXPECT_TRUE(Shown(bakery ? "Garage" : "Bakery"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, EveryVariant,
-    ::testing::Values(Variant{0, 0, "Bakery", false, 1}, Variant{1, 0, "Garage", false, 0},
-                      Variant{0, 1, "Bakery", false, 1}, Variant{1, 1, "Garage", false, 0},
+    ::testing::Values(Variant{0, 0, "Bakery", false}, Variant{1, 0, "Garage", false},
+                      Variant{0, 1, "Bakery", false}, Variant{1, 1, "Garage", false},
                       // A stored number outside the two: the set piece's first variant, said in the log.
-                      Variant{5, 0, "Bakery", true, 1}, Variant{-1, 0, "Bakery", true, 1}),
+                      Variant{5, 0, "Bakery", true}, Variant{-1, 0, "Bakery", true}),
     [](const auto& info) {
       const Variant& v = info.param;
       return std::string(v.address) + (v.town ? "InTownWest" : "InTownEast") +

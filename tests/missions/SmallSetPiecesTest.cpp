@@ -67,46 +67,6 @@ TEST_F(Tasks, TheStoredTaskPicksTheOneVariantShown) {
   }
 }
 
-// What a finished play stores for the next one: the variant after the one
-// shown, so plays go round the variants; an outside number showed the first.
-TEST_F(Tasks, NextTaskStoresTheVariantAfterTheOneShown) {
-  const struct {
-    int task;  // -2: never stored
-    bool checked;  // Task_checker ran before
-    int next;
-  } cases[] = {{-2, true, 1}, {0, true, 1}, {1, true, 2}, {2, true, 0}, {7, true, 1}, {-1, true, 1},
-               {1, false, 2}, {2, false, 0}, {7, false, 1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.task) + (c.checked ? " checked" : " unchecked"));
-    if (c.task != -2) data::Task.Set(c.task);
-    Start();
-    auto* tasks = missions::Scene_Changer::instance.Get();
-    if (c.checked) tasks->Task_checker();
-    tasks->NextTask();
-    EXPECT_EQ(data::Task.Get(), c.next);
-    data::Task.Set(0);
-  }
-}
-
-TEST_F(Tasks, PlaysInARowGoRoundEveryVariant) {
-  std::string seen;
-  for (int play = 0; play < 4; ++play) {
-    Start();
-    missions::Scene_Changer::instance->Task_checker();
-    seen += Shown();
-    missions::Scene_Changer::instance->NextTask();
-  }
-  EXPECT_EQ(seen, "ABCA");
-}
-
-TEST_F(Tasks, NextTaskWithoutVariantsStoresNothing) {
-  data::Task.Set(4);
-  Start("[]");
-  missions::Scene_Changer::instance->NextTask();
-  EXPECT_EQ(data::Task.Get(), 4);
-  data::Task.Set(0);
-}
-
 TEST_F(Tasks, NoVariantsShowsNothingAndSaysSo) {
   Start("[]");
   missions::Scene_Changer::instance->Task_checker();
