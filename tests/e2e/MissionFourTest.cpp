@@ -15,6 +15,7 @@
 #include "character/AIController.h"
 #include "data/PrefKeys.h"
 #include "missions/Escort.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationService.h"
 #include "platform/physics/Collider.h"
@@ -138,6 +139,23 @@ TEST_F(MissionFour, LeftBehindSheFailsItAndRestartPlaysItAgain) {
   ASSERT_TRUE(PlayUntil(kBudgetSeconds, [&] { return Completed(); }));
   EXPECT_FALSE(Failed());
   NoErrors();
+}
+
+// Driving off in the car leaves her behind just the same: the player is
+// measured from the car he drives.
+TEST_F(MissionFour, DrivingOffWithoutHerFailsIt) {
+  Start();
+  PlayToTheEscort();
+  GameObject& car = t.Object("Player Car");
+  Place(Hero(), car.Node().Position() + Vec3(-2, -0.15f, 0));
+  t.Frames(2);
+  t.engine().GetService<Input>().Script().Tap("Action");
+  ASSERT_TRUE(WaitUntil(1, [&] { return !Hero().ActiveInHierarchy(); })) << "into the car";
+  Place(car, Vec3(-54, 0.2f, 18));
+  ASSERT_TRUE(WaitUntil(Watch().LeaveTime + 6, [&] { return Failed(); }))
+      << "Nora " << Flat(Nora().Node().Position(), car.Node().Position()) << " m from the car";
+  EXPECT_TRUE(Watch().Lost());
+  EXPECT_FALSE(Completed());
 }
 
 // Gone too far, the player turns back in time: the warning ends, the clock
