@@ -37,7 +37,7 @@ TEST(WindowedFrameAllocation, ASteadyGamePlayFrameWithItsHudAllocatesNothing) {
   auto window = Window::Open(config, failure, error);
   ASSERT_TRUE(window) << error;
   testing_support::TestEngine t;
-  prefs::SetInt("Activity", 1);
+  prefs::SetInt("Activity", 0);  // the introduction: the walk step's marker on the HUD
   ASSERT_NE(t.engine().Scenes().LoadNow("Game Play"), nullptr);
   MaterialLibrary materials(ZUMBREL_CONTENT_DIR);
   RenderGatherer gatherer(materials);
