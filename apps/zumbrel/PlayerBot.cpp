@@ -513,27 +513,67 @@ class DecideAtCheckPoint final : public BotAbility {
   double since_ = -1;
 };
 
-// A runner on the loose: after him on foot, running, along the mesh.
+// A runner on the loose: after him on foot, running, along the mesh. Only a
+// man on foot catches him: in a vehicle it brakes to a stop and gets out first.
 class ChaseRunner final : public BotAbility {
  public:
   const char* Name() const override { return "chase runner"; }
   bool Wants(const BotView& view) override {
-    runner_ = view.mode == BotMode::OnFoot ? platform::FindFirstActive<missions::AIRunner>() : nullptr;
+    runner_ = view.mode != BotMode::None ? platform::FindFirstActive<missions::AIRunner>() : nullptr;
     return runner_ && runner_->Running() && !runner_->Caught();
   }
   void Act(const BotView& view, BotControls& out) override {
+    if (view.mode != BotMode::OnFoot) {
+      const float speed = view.vehicle ? view.vehicle->ForwardSpeed() : 0.0f;
+      // Not out against a wreck just rammed, where the door opens into a corner between two cars.
+      const missions::TheifCar_Handler* wreck = missions::ThiefCarInPlay();
+      const Vec3 off = wreck ? Flat(wreck->Node().Position() - view.position) : Vec3(0);
+      if (wreck && glm::length(off) < kRoomFromWreck) {
+        out.vertical = glm::dot(off, view.forward) > 0 ? -1.0f : 1.0f;
+        return;
+      }
+      if (std::abs(speed) > 0.3f) {
+        out.vertical = speed > 0 ? -1.0f : 1.0f;
+      } else if (view.now - pressed_ > 1.5) {
+        out.action = true;
+        pressed_ = view.now;
+      }
+      return;
+    }
     Vec3 toward;
     float remaining = 0;
     const Vec3 at = runner_->Node().Position();
-    if (path_.Next(Toward(view, runner_->Owner(), at), 0.6f, 0.0f, toward, remaining))
-      StickFor(view, toward - view.position, out.horizontal, out.vertical);
+    if (path_.Next(Toward(view, runner_->Owner(), at), 0.6f, 0.0f, toward, remaining)) {
+      Vec3 way = toward - view.position;
+      // Held up by something the mesh does not know of (a car left in the way):
+      // a moment to one side, then the other, then back, until it runs again.
+      if (view.now - sampled_ > 1.0) {
+        const bool held = sampled_ > 0 && FlatDistance(view.position, sample_) < 1.0f;  // a runner covers five
+        if (held) {
+          asideUntil_ = view.now + 0.8;
+          ++tries_;
+        } else if (view.now >= asideUntil_) {
+          tries_ = 0;
+        }
+        sample_ = view.position;
+        sampled_ = view.now;
+      }
+      if (view.now < asideUntil_) {
+        const Vec3 side(way.z, 0, -way.x);
+        way = tries_ % 3 == 1 ? side : tries_ % 3 == 2 ? -side : -way;
+      }
+      StickFor(view, way, out.horizontal, out.vertical);
+    }
     RunToggle(view, true, toggled_, out);
   }
 
  private:
+  static constexpr float kRoomFromWreck = 7;  // metres
   missions::AIRunner* runner_ = nullptr;
   PathFollower path_;
-  double toggled_ = -10;
+  double toggled_ = -10, pressed_ = -10, sampled_ = -10, asideUntil_ = -10;
+  Vec3 sample_{0};
+  int tries_ = 0;
 };
 
 // Someone walking after the player (an AI humanoid whose target is the player)
