@@ -594,21 +594,12 @@ class WaitForFollower final : public BotAbility {
   static constexpr float kCaughtUp = 4.0f;
   // The flat distance to the farthest active follower of `player` (0 without one).
   static float FarthestFollower(platform::Transform& player) {
-    struct State {
-      platform::Transform* player;
-      float gap = 0;
-    } state{&player};
-    platform::find_detail::ForEachObject(
-        [](platform::GameObject& go, void* p) {
-          auto& s = *static_cast<State*>(p);
-          if (!go.ActiveInHierarchy()) return false;
-          auto* follower = go.GetComponent<character::AIController>();
-          if (follower && follower->Enabled() && follower->target.Get() == s.player)
-            s.gap = std::max(s.gap, FlatDistance(go.Node().Position(), s.player->Position()));
-          return false;
-        },
-        &state);
-    return state.gap;
+    float gap = 0;
+    platform::ForEachActive<character::AIController>([&](character::AIController& follower) {
+      if (follower.target.Get() == &player)
+        gap = std::max(gap, FlatDistance(follower.Node().Position(), player.Position()));
+    });
+    return gap;
   }
   bool waiting_ = false;
 };

@@ -66,3 +66,26 @@ TEST(FindFirstActive, EachChangeOfTheLoadedObjectsShowsInTheNextSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk over every such component: active and enabled ones only, in the
+// search order; a visit that destroys an object ends it there.
+TEST(ForEachActive, VisitsTheLiveComponentsInOrderAndStopsWhenAVisitChangesTheObjects) {
+  TestEngine t;
+  Engine& e = t.engine();
+  for (const char* name : {"A", "B", "C", "D"}) e.CreateObject(name).AddComponent<Beacon>();
+  FindObject("B")->SetActive(false);
+  FindObject("C")->GetComponent<Beacon>()->SetEnabled(false);
+  std::string seen;
+  ForEachActive<Beacon>([&](Beacon& b) { seen += b.Owner().Name(); });
+  EXPECT_EQ(seen, "AD");
+  seen.clear();
+  ForEachActive<Beacon>([&](Beacon& b) {
+    seen += b.Owner().Name();
+    if (GameObject* d = FindObject("D")) DestroyImmediate(*d);
+  });
+  EXPECT_EQ(seen, "A") << "D was destroyed by the first visit";
+}
+
+}  // namespace

@@ -178,17 +178,17 @@ void ForEachObject(bool (*visit)(GameObject&, void*), void* state);
 void ForEachActiveObject(bool (*visit)(GameObject&, void*), void* state);
 }  // namespace find_detail
 
-// The first component of type T that is enabled on an object active in the
-// hierarchy, searching loaded scenes in load order. Which components are of
-// type T is kept until the loaded structure changes, so a search in a frame
-// that made or destroyed nothing only looks at those.
+namespace find_detail {
+// Every component of type T on loaded objects, in search order (loaded scenes
+// in load order, then the persistent scene, each depth-first), active or not.
+// The list is kept until the loaded structure changes (StructureGeneration).
 template <class T>
-T* FindFirstActive() {
+const std::vector<T*>& Candidates() {
   static std::uint64_t built = ~std::uint64_t{0};
   static std::vector<T*> candidates;
   if (built != StructureGeneration()) {
     candidates.clear();
-    find_detail::ForEachObject(
+    ForEachObject(
         [](GameObject& go, void* p) {
           for (const auto& c : go.Components())
             if (auto* t = dynamic_cast<T*>(c.get())) static_cast<std::vector<T*>*>(p)->push_back(t);
@@ -197,16 +197,44 @@ T* FindFirstActive() {
         &candidates);
     built = StructureGeneration();
   }
-  for (T* t : candidates) {
-    if (!t->Owner().ActiveInHierarchy()) continue;
-    if constexpr (std::is_base_of_v<Behaviour, T>) {
-      if (!t->Enabled()) continue;
-    } else if (auto* b = dynamic_cast<Behaviour*>(t); b && !b->Enabled()) {
-      continue;
-    }
-    return t;
+  return candidates;
+}
+
+// Enabled (when a behaviour) on an object active in the hierarchy.
+template <class T>
+bool Live(T& t) {
+  if (!t.Owner().ActiveInHierarchy()) return false;
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    return t.Enabled();
+  } else {
+    auto* b = dynamic_cast<Behaviour*>(&t);
+    return !b || b->Enabled();
   }
+}
+}  // namespace find_detail
+
+// The first component of type T that is enabled on an object active in the
+// hierarchy, searching loaded scenes in load order. Which components are of
+// type T is kept until the loaded structure changes, so a search in a frame
+// that made or destroyed nothing only looks at those.
+template <class T>
+T* FindFirstActive() {
+  for (T* t : find_detail::Candidates<T>())
+    if (find_detail::Live(*t)) return t;
   return nullptr;
+}
+
+// Calls `visit(T&)` for every such component, in the same order. A visit that
+// makes or destroys objects ends the walk there.
+template <class T, class F>
+void ForEachActive(F&& visit) {
+  const std::uint64_t generation = StructureGeneration();
+  const std::vector<T*>& candidates = find_detail::Candidates<T>();
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!find_detail::Live(*candidates[i])) continue;
+    visit(*candidates[i]);
+    if (StructureGeneration() != generation) return;
+  }
 }
 
 // Every component of type T on loaded objects, active or not when asked.
