@@ -74,8 +74,7 @@ bool Escort::PutBeside(character::AIController& follower, Vec3 at, Vec3 forward)
   platform::NavMeshHit hit;
   if (!platform::SamplePosition(at + back * kBehindPlayer, kPlaceReach, hit) &&
       !platform::SamplePosition(at, kPlaceReach, hit))
-    return false;  // the player is off the mesh too: nowhere to put the follower
-                   // yet
+    return false;  // the player is off the mesh too: nowhere to put the follower yet
   platform::Transform& node = follower.Node();
   node.SetPosition(hit.position + Vec3(0, 0.05f, 0));
   if (auto* body = follower.GetComponent<platform::Rigidbody>()) {
