@@ -46,9 +46,9 @@ struct Variant {
   bool outside;         // the stored number is outside the variants: an error, and the first one
 };
 
-struct EveryVariant : MissionSeven, ::testing::WithParamInterface<Variant> {};
+struct MissionSevenVariant : MissionSeven, ::testing::WithParamInterface<Variant> {};
 
-TEST_P(EveryVariant, TheBotCompletesItWithinItsBudgetSeeingOnlyItsObjective) {
+TEST_P(MissionSevenVariant, TheBotCompletesItWithinItsBudgetSeeingOnlyItsObjective) {
   const Variant& v = GetParam();
   Start(v.task, v.town);
   const bool bakery = std::string(v.address) == "Bakery";
@@ -103,7 +103,7 @@ TEST_P(EveryVariant, TheBotCompletesItWithinItsBudgetSeeingOnlyItsObjective) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shipped, EveryVariant,
+    Shipped, MissionSevenVariant,
     ::testing::Values(Variant{0, 0, "Bakery", false}, Variant{1, 0, "Garage", false},
                       Variant{0, 1, "Bakery", false}, Variant{1, 1, "Garage", false},
                       // A stored number outside the two: the set piece's first variant, said in the log.
