@@ -12,13 +12,7 @@ using namespace window_test;
 
 namespace {
 
-class AdScreenshots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
-  }
-  testing_support::TempDir dir;
-};
+class AdScreenshots : public WindowTest {};
 
 constexpr Picture::Rgb kGold{255, 209, 64};
 constexpr Picture::Rgb kCard{31, 46, 82};

@@ -12,11 +12,8 @@ using namespace window_test;
 
 namespace {
 
-class ConversationScreenshots : public ::testing::Test {
+class ConversationScreenshots : public WindowTest {
  protected:
-  void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
-  }
   // The conversation opens 1 s in; the Action key at frame 170 advances to
   // the second sentence, which then types for `typed` frames.
   GameRun Typing(int typed) {
@@ -26,7 +23,6 @@ class ConversationScreenshots : public ::testing::Test {
                           dir.Path() + "/next.json'",
                       dir.Path());
   }
-  testing_support::TempDir dir;
 };
 
 constexpr Picture::Rgb kNameYellow{255, 209, 77};

@@ -13,13 +13,7 @@ using namespace window_test;
 
 namespace {
 
-class FrontEndScreenshots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
-  }
-  testing_support::TempDir dir;
-};
+class FrontEndScreenshots : public WindowTest {};
 
 constexpr Picture::Rgb kTitleYellow{255, 209, 64};
 constexpr Picture::Rgb kWhite{255, 255, 255};

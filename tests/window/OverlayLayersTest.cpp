@@ -12,13 +12,7 @@ using namespace window_test;
 
 namespace {
 
-class OverLayers : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
-  }
-  testing_support::TempDir dir;
-};
+class OverLayers : public WindowTest {};
 
 // Fraction of the rectangle (fractions of the pictures) where two pictures
 // of the same size differ by more than `threshold` (sum of channels).

@@ -15,13 +15,7 @@ using namespace window_test;
 
 namespace {
 
-class Screenshots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
-  }
-  testing_support::TempDir dir;
-};
+class Screenshots : public WindowTest {};
 
 }  // namespace
 

@@ -12,13 +12,7 @@ using namespace window_test;
 
 namespace {
 
-class StageScreenshots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
-  }
-  testing_support::TempDir dir;
-};
+class StageScreenshots : public WindowTest {};
 
 // Fraction of the rectangle's pixels that `match` accepts.
 template <class Match>

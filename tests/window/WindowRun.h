@@ -2,9 +2,13 @@
 // and reads back the screenshot it saved.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/Testing.h"
 
 namespace window_test {
 
@@ -39,5 +43,15 @@ bool HasDisplay();
 inline float Share(const Picture& p, Picture::Rgb colour, float x0, float y0, float x1, float y1) {
   return 1.0f - p.DifferentFrom(colour, x0, y0, x1, y1, 90);
 }
+
+// A test of the game in a window: skipped without a display, with a data
+// folder of its own.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+  }
+  testing_support::TempDir dir;
+};
 
 }  // namespace window_test
