@@ -1,6 +1,7 @@
 #include "ads/AdmobScript.h"
 
 #include "ads/AdIds.h"
+#include "ads/KeepSingle.h"
 #include "data/PrefKeys.h"
 #include "platform/content/Settings.h"
 #include "platform/engine/Engine.h"
@@ -20,12 +21,7 @@ bool AdmobScript::IsBannerShowing() { return data::IsBannerShowing.Get(); }
 void AdmobScript::IsBannerShowing(bool value) { data::IsBannerShowing.Set(value); }
 
 void AdmobScript::OnCreated() {
-  if (instance && instance.Get() != this) {
-    platform::DestroyImmediate(Owner());
-    return;
-  }
-  platform::KeepAcrossLoads(Owner());
-  instance = this;
+  if (!KeepSingle(instance, *this)) return;
   AdIds::Read(platform::Engine::Current().GetSettings());
 }
 

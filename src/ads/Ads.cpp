@@ -3,6 +3,7 @@
 #include "ads/AdHooks.h"
 #include "ads/AdIds.h"
 #include "ads/AdmobScript.h"
+#include "ads/KeepSingle.h"
 #include "data/PrefKeys.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/content/Settings.h"
@@ -42,12 +43,7 @@ std::string Ads::ApplicationIdentifier() {
 }
 
 void Ads::OnCreated() {
-  if (Calling && Calling.Get() != this) {
-    platform::DestroyImmediate(Owner());
-    return;
-  }
-  platform::KeepAcrossLoads(Owner());
-  Calling = this;
+  if (!KeepSingle(Calling, *this)) return;
   AdIds::Read(platform::Engine::Current().GetSettings());
   // The player's "Show ads" choice holds from the start, and follows every change of it.
   auto& live = platform::Engine::Current().GetService<platform::LiveSettings>();

@@ -1,6 +1,7 @@
 #include "ads/GoogleAnalytics.h"
 
 #include "ads/AdIds.h"
+#include "ads/KeepSingle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -79,12 +80,7 @@ std::string ClientIdentifier(const std::string& dataDir) {
 }
 
 void GoogleAnalytics::OnCreated() {
-  if (instance && instance.Get() != this) {
-    platform::DestroyImmediate(Owner());
-    return;
-  }
-  platform::KeepAcrossLoads(Owner());
-  instance = this;
+  if (!KeepSingle(instance, *this)) return;
 }
 
 void GoogleAnalytics::OnDestroyed() {
