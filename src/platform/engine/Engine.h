@@ -237,18 +237,12 @@ void ForEachActive(F&& visit) {
   }
 }
 
-// Every component of type T on loaded objects, active or not when asked.
+// Every component of type T on loaded objects, active or not when asked, in
+// the search order (from the same kept list as FindFirstActive); appended.
 template <class T>
 void FindAll(std::vector<T*>& out, bool includeInactive = false) {
-  struct State {
-    std::vector<T*>* out;
-  } state{&out};
-  (includeInactive ? find_detail::ForEachObject : find_detail::ForEachActiveObject)(
-      [](GameObject& go, void* p) {
-        go.GetComponents<T>(*static_cast<State*>(p)->out);
-        return false;
-      },
-      &state);
+  for (T* t : find_detail::Candidates<T>())
+    if (includeInactive || t->Owner().ActiveInHierarchy()) out.push_back(t);
 }
 
 }  // namespace platform
